@@ -1,0 +1,52 @@
+#pragma once
+// The fill of a canvas: a solid colour, or nothing (bsClear).
+
+#include "platform/rtl/TNotifyEvent.h"
+#include "platform/rtl/TPersistent.h"
+#include "platform/wcl/TColor.h"
+
+enum TBrushStyle { bsSolid, bsClear };
+
+class TBrush : public TPersistent {
+public:
+    QString ClassName() const override { return QStringLiteral("TBrush"); }
+    void Assign(TPersistent* Source) override
+    {
+        auto* brush = dynamic_cast<TBrush*>(Source);
+        if (!brush) {
+            TPersistent::Assign(Source);
+            return;
+        }
+        FColor = brush->FColor;
+        FStyle = brush->FStyle;
+        Changed();
+    }
+
+    TColor Color() const { return FColor; }
+    // A colour makes a clear brush solid again, as on the original platform.
+    void SetColor(TColor value)
+    {
+        FColor = value;
+        if (FStyle == bsClear)
+            FStyle = bsSolid;
+        Changed();
+    }
+    TBrushStyle Style() const { return FStyle; }
+    void SetStyle(TBrushStyle value)
+    {
+        FStyle = value;
+        Changed();
+    }
+
+    TNotifyEvent OnChange;
+
+private:
+    void Changed()
+    {
+        if (OnChange)
+            OnChange(this);
+    }
+
+    TColor FColor = clWhite;
+    TBrushStyle FStyle = bsSolid;
+};

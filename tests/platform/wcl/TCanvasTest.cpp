@@ -1,0 +1,328 @@
+#include "platform/rtl/Exception.h"
+#include "platform/wcl/QtColor.h"
+#include "platform/wcl/TCanvas.h"
+
+#include <QImage>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+QImage WhiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Every pixel of the image that is not the background colour.
+struct Ink {
+    int Left = INT32_MAX, Top = INT32_MAX, Right = INT32_MIN, Bottom = INT32_MIN;
+    int Count = 0;
+    bool Empty() const { return Count == 0; }
+};
+
+Ink InkOf(const QImage& image, QRgb background = qRgb(255, 255, 255))
+{
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) {
+                ink.Left = std::min(ink.Left, x);
+                ink.Top = std::min(ink.Top, y);
+                ink.Right = std::max(ink.Right, x);
+                ink.Bottom = std::max(ink.Bottom, y);
+                ++ink.Count;
+            }
+    return ink;
+}
+
+int CountColour(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+class Canvas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Image = WhiteImage(64, 48);
+        C.SetTarget(&Image);
+        C.Font()->SetColor(clBlack);
+        C.OnChanged = [this](const TRect& r) { Changes.push_back(r); };
+    }
+    QRgb At(int x, int y) const { return Image.pixel(x, y); }
+
+    QImage Image;
+    TCanvas C;
+    std::vector<TRect> Changes;
+    const QRgb White = qRgb(255, 255, 255);
+    const QRgb Black = qRgb(0, 0, 0);
+    const QRgb Red = qRgb(255, 0, 0);
+    const QRgb Blue = qRgb(0, 0, 255);
+};
+
+TEST_F(Canvas, FillRectCoversLeftTopAndExcludesRightBottom)
+{
+    C.Brush()->SetColor(clRed);
+    C.FillRect(Rect(10, 5, 20, 15));
+    const Ink ink = InkOf(Image);
+    EXPECT_EQ(ink.Left, 10);
+    EXPECT_EQ(ink.Top, 5);
+    EXPECT_EQ(ink.Right, 19);
+    EXPECT_EQ(ink.Bottom, 14);
+    EXPECT_EQ(ink.Count, 100);
+    EXPECT_EQ(At(19, 14), Red);
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0], Rect(10, 5, 20, 15));
+
+    // A clear brush fills nothing and reports nothing; a reversed rectangle
+    // is empty.
+    C.Brush()->SetStyle(bsClear);
+    C.FillRect(Rect(0, 0, 64, 48));
+    C.Brush()->SetColor(clBlue);
+    C.FillRect(Rect(30, 30, 25, 40));
+    EXPECT_EQ(InkOf(Image).Count, 100);
+    EXPECT_EQ(Changes.size(), 1u);
+
+    // Reported rectangles stay inside the target.
+    C.FillRect(Rect(60, 40, 100, 100));
+    EXPECT_EQ(Changes.back(), Rect(60, 40, 64, 48));
+    EXPECT_EQ(At(63, 47), Blue);
+}
+
+TEST_F(Canvas, RectangleOutlinesWithThePenAndFillsInsideWithTheBrush)
+{
+    C.Pen()->SetColor(clBlack);
+    C.Brush()->SetColor(clRed);
+    C.Rectangle(10, 5, 20, 15);
+    for (int x = 10; x < 20; ++x) {
+        EXPECT_EQ(At(x, 5), Black) << x;
+        EXPECT_EQ(At(x, 14), Black) << x;
+        EXPECT_EQ(At(x, 15), White) << x;
+    }
+    for (int y = 5; y < 15; ++y) {
+        EXPECT_EQ(At(10, y), Black) << y;
+        EXPECT_EQ(At(19, y), Black) << y;
+        EXPECT_EQ(At(20, y), White) << y;
+    }
+    EXPECT_EQ(CountColour(Image, Red), 8 * 8);
+    EXPECT_EQ(At(11, 6), Red);
+    EXPECT_EQ(At(18, 13), Red);
+    EXPECT_EQ(Changes.back(), Rect(10, 5, 20, 15));
+}
+
+TEST_F(Canvas, RectangleWithClearPenFillsOnePixelLess)
+{
+    C.Pen()->SetStyle(psClear);
+    C.Brush()->SetColor(clRed);
+    C.Rectangle(Rect(10, 5, 20, 15));
+    const Ink ink = InkOf(Image);
+    EXPECT_EQ(ink.Left, 10);
+    EXPECT_EQ(ink.Top, 5);
+    EXPECT_EQ(ink.Right, 18);
+    EXPECT_EQ(ink.Bottom, 13);
+    EXPECT_EQ(CountColour(Image, Red), 9 * 9);
+
+    // A clear brush keeps the inside.
+    Image.fill(Qt::white);
+    C.Pen()->SetStyle(psSolid);
+    C.Brush()->SetStyle(bsClear);
+    C.Rectangle(Rect(10, 5, 20, 15));
+    EXPECT_EQ(CountColour(Image, Black), 2 * 10 + 2 * 8);
+    EXPECT_EQ(At(15, 10), White);
+}
+
+TEST_F(Canvas, LineToLeavesItsEndPoint)
+{
+    const struct {
+        TPoint from, to;
+        int pixels;
+    } cases[] = {
+        {{5, 5}, {15, 5}, 10},   // right
+        {{15, 7}, {5, 7}, 10},   // left
+        {{20, 2}, {20, 12}, 10}, // down
+        {{22, 12}, {22, 2}, 10}, // up
+        {{30, 0}, {34, 4}, 4},   // diagonal
+        {{40, 40}, {40, 40}, 0}, // a point draws nothing
+    };
+    C.Pen()->SetColor(clBlack);
+    for (const auto& c : cases) {
+        Image.fill(Qt::white);
+        C.MoveTo(c.from.X, c.from.Y);
+        C.LineTo(c.to.X, c.to.Y);
+        EXPECT_EQ(C.PenPos(), c.to);
+        EXPECT_EQ(InkOf(Image).Count, c.pixels) << c.from.X << "," << c.from.Y;
+        EXPECT_EQ(At(c.to.X, c.to.Y), White) << c.to.X << "," << c.to.Y;
+        if (c.pixels) {
+            EXPECT_EQ(At(c.from.X, c.from.Y), Black);
+        }
+    }
+    Image.fill(Qt::white);
+    C.MoveTo(30, 0);
+    C.LineTo(34, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(At(30 + i, i), Black) << i;
+
+    // Connected lines meet without a gap: the next line starts at the end
+    // point the last one left.
+    Image.fill(Qt::white);
+    C.MoveTo(1, 1);
+    C.LineTo(5, 1);
+    C.LineTo(5, 5);
+    EXPECT_EQ(At(5, 1), Black);
+    EXPECT_EQ(At(5, 5), White);
+    EXPECT_EQ(InkOf(Image).Count, 8);
+
+    // A clear pen moves without drawing.
+    Image.fill(Qt::white);
+    C.Pen()->SetStyle(psClear);
+    C.LineTo(20, 20);
+    EXPECT_EQ(C.PenPos(), TPoint(20, 20));
+    EXPECT_TRUE(InkOf(Image).Empty());
+}
+
+TEST_F(Canvas, FocusRectInvertsAlternatePixelsAndASecondCallRestores)
+{
+    C.Brush()->SetColor(clWhite);
+    C.Font()->SetColor(clBlack);
+    const TRect r(4, 3, 14, 9);
+    C.DrawFocusRect(r);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool border = r.Contains(TPoint(x, y))
+                && (x == r.Left || x == r.Right - 1 || y == r.Top || y == r.Bottom - 1);
+            const bool marked = border && (x + y) % 2 == 0;
+            EXPECT_EQ(At(x, y), marked ? Black : White) << x << "," << y;
+        }
+    C.DrawFocusRect(r);
+    EXPECT_TRUE(InkOf(Image).Empty());
+}
+
+TEST_F(Canvas, FocusRectRestoresEveryPixelOfAnyPicture)
+{
+    QRandomGenerator random(7);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            Image.setPixel(x, y, random.generate() | 0xFF000000u);
+    const QImage before = Image.copy();
+    C.Brush()->SetColor(clHighlight);
+    C.Font()->SetColor(clHighlightText);
+    for (const TRect& r : {Rect(0, 0, 64, 48), Rect(-3, -2, 10, 10), Rect(60, 40, 70, 50), Rect(5, 5, 6, 30),
+                           Rect(5, 5, 30, 6)}) {
+        C.DrawFocusRect(r);
+        EXPECT_NE(Image, before);
+        C.DrawFocusRect(r);
+        EXPECT_EQ(Image, before);
+    }
+}
+
+TEST_F(Canvas, PixelsReadAndWriteSingleColours)
+{
+    C.SetPixels(3, 4, clRed);
+    EXPECT_EQ(At(3, 4), Red);
+    EXPECT_EQ(C.Pixels(3, 4), clRed);
+    EXPECT_EQ(C.Pixels(4, 4), clWhite);
+    EXPECT_EQ(SetPixel(&C, 5, 6, RGB(1, 2, 3)), RGB(1, 2, 3));
+    EXPECT_EQ(At(5, 6), qRgb(1, 2, 3));
+    EXPECT_EQ(Changes.back(), Rect(5, 6, 6, 7));
+    C.SetPixels(7, 7, clWindow);
+    EXPECT_EQ(C.Pixels(7, 7), ColorToRGB(clWindow));
+
+    EXPECT_EQ(C.Pixels(-1, 0), -1);
+    EXPECT_EQ(C.Pixels(64, 0), -1);
+    C.SetPixels(64, 48, clRed);
+    C.SetPixels(-1, 3, clRed);
+    EXPECT_EQ(CountColour(Image, Red), 1);
+}
+
+TEST_F(Canvas, ACanvasWithoutTargetMeasuresButDoesNotDraw)
+{
+    TCanvas canvas;
+    EXPECT_GT(canvas.TextWidth(QStringLiteral("abc")), 0);
+    EXPECT_THROW(canvas.FillRect(Rect(0, 0, 1, 1)), EInvalidOperation);
+    EXPECT_THROW(canvas.Pixels(0, 0), EInvalidOperation);
+    EXPECT_EQ(canvas.ClipRect(), TRect());
+    EXPECT_EQ(C.ClipRect(), Rect(0, 0, 64, 48));
+}
+
+TEST_F(Canvas, SwappedTargetLandsInTheOtherImageAndSwappingBackDrawsOnTheFirst)
+{
+    QImage buffer = WhiteImage(32, 32);
+    C.Brush()->SetColor(clBlue);
+    C.FillRect(Rect(0, 0, 4, 4));
+    QImage* own = C.Target();
+    C.SetTarget(&buffer);
+    C.Brush()->SetColor(clRed);
+    C.FillRect(Rect(10, 10, 12, 12));
+    C.SetTarget(own);
+    C.FillRect(Rect(20, 20, 22, 22));
+
+    EXPECT_EQ(CountColour(buffer, Red), 4);
+    EXPECT_EQ(buffer.pixel(10, 10), Red);
+    EXPECT_EQ(CountColour(Image, Red), 4);
+    EXPECT_EQ(At(20, 20), Red);
+    EXPECT_EQ(CountColour(Image, Blue), 16);
+    EXPECT_EQ(buffer.pixel(20, 20), White);
+}
+
+TEST_F(Canvas, TheTargetMayBeResizedCopiedOrReplacedBetweenOperations)
+{
+    C.Brush()->SetColor(clRed);
+    C.FillRect(Rect(0, 0, 2, 2));
+    const QImage copy = Image;
+    C.FillRect(Rect(2, 2, 4, 4));
+    EXPECT_EQ(CountColour(copy, Red), 4);
+    EXPECT_EQ(CountColour(Image, Red), 8);
+
+    Image = WhiteImage(200, 100);
+    C.FillRect(Rect(150, 90, 160, 100));
+    EXPECT_EQ(CountColour(Image, Red), 100);
+    EXPECT_EQ(At(159, 99), Red);
+
+    QImage null;
+    C.SetTarget(&null);
+    C.FillRect(Rect(0, 0, 5, 5));
+    EXPECT_EQ(C.ClipRect(), TRect());
+}
+
+TEST_F(Canvas, CopyRectCopiesStretchesAndHandlesOverlap)
+{
+    QImage source = WhiteImage(16, 16);
+    TCanvas from;
+    from.SetTarget(&source);
+    from.SetPixels(1, 1, clRed);
+    from.SetPixels(2, 1, clBlue);
+
+    C.CopyRect(Rect(10, 10, 13, 12), &from, Rect(0, 0, 3, 2));
+    EXPECT_EQ(At(11, 11), Red);
+    EXPECT_EQ(At(12, 11), Blue);
+    EXPECT_EQ(InkOf(Image).Count, 2);
+    EXPECT_EQ(Changes.back(), Rect(10, 10, 13, 12));
+
+    Image.fill(Qt::white);
+    C.CopyRect(Rect(0, 0, 6, 4), &from, Rect(0, 0, 3, 2));
+    for (int y = 2; y < 4; ++y) {
+        EXPECT_EQ(At(2, y), Red);
+        EXPECT_EQ(At(3, y), Red);
+        EXPECT_EQ(At(4, y), Blue);
+        EXPECT_EQ(At(5, y), Blue);
+    }
+    EXPECT_EQ(InkOf(Image).Count, 8);
+
+    // Within one image, shifted over itself.
+    Image.fill(Qt::white);
+    for (int x = 0; x < 8; ++x)
+        C.SetPixels(x, 0, RGB(uint8_t(x * 30), 0, 0));
+    C.CopyRect(Rect(2, 0, 10, 1), &C, Rect(0, 0, 8, 1));
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(C.Pixels(x + 2, 0), RGB(uint8_t(x * 30), 0, 0)) << x;
+}
