@@ -1,0 +1,36 @@
+#pragma once
+// Helpers shared by the run-time library's own file operations; code outside
+// platform/rtl uses the operations, not these.
+
+#include "platform/rtl/TDateTime.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <sys/stat.h>
+
+// The attributes of an entry whose own status is linkStat (lstat) and whose
+// followed status is target (the same as linkStat for anything but a link;
+// for a dangling link, targetValid is false). sysPath names the entry for the
+// extended attribute; name is its last component, for the dot rule.
+int32_t AttributesFromStat(const QByteArray& sysPath, const QString& name, const struct stat& linkStat,
+                           const struct stat& target, bool targetValid);
+
+// Raise EFileNotFoundException when no file (any entry but a folder) is at
+// path, EDirectoryNotFoundException when its folder is missing as well;
+// RequireDirectory raises EDirectoryNotFoundException without a folder.
+void RequireFile(const QString& path);
+[[noreturn]] void RaisePathNotFound(const QString& path);
+void RequireDirectory(const QString& path);
+
+// One time of the entry a path leads to (links followed), in local time:
+// creation is the birth time where the file system keeps one, else the
+// modification time. Raises EInOutError when it cannot be read.
+enum class TFileTimeKind { Creation, LastAccess, LastWrite };
+TDateTime ReadFileTime(const QString& path, TFileTimeKind kind);
+
+// The path without its trailing delimiters (the root stays "/"), so that a
+// link at its end is seen as the link and not as the folder it leads to.
+QString WithoutTrailingDelimiters(const QString& path);
+// The last component of a path, ignoring trailing delimiters.
+QString LastPathComponent(const QString& path);

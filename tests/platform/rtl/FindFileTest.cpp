@@ -1,0 +1,164 @@
+#include "TempTree.h"
+
+#include "platform/rtl/FileDate.h"
+#include "platform/rtl/FileName.h"
+#include "platform/rtl/FindFile.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Listed {
+    int32_t Attr = 0;
+    int64_t Size = 0;
+    bool operator==(const Listed&) const = default;
+    friend void PrintTo(const Listed& l, std::ostream* os) { *os << "attr 0x" << std::hex << l.Attr << std::dec << " size " << l.Size; }
+};
+
+QMap<QString, Listed> List(const QString& pattern, int32_t attr = faAnyFile, int32_t* failure = nullptr)
+{
+    QMap<QString, Listed> found;
+    TSearchRec sr;
+    int32_t rc = FindFirst(pattern, attr, sr);
+    if (failure)
+        *failure = rc;
+    while (rc == 0) {
+        EXPECT_FALSE(found.contains(sr.Name)) << qPrintable(sr.Name);
+        found.insert(sr.Name, {sr.Attr, sr.Size});
+        rc = FindNext(sr);
+    }
+    FindClose(sr);
+    return found;
+}
+
+// A folder with one entry of every kind the listing has to tell apart.
+class FindFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        T.File("plain.txt", "hello");
+        T.File(".hidden", "h");
+        T.File("readonly.txt", "ro", 0444);
+        T.File("system.sys", "sys");
+        T.SetDosAttrib("system.sys", "0x24");
+        T.Dir("sub");
+        T.Link(Outside.RootBytes(), "link-out");
+        T.Link("missing-target", "dangling");
+        T.File("bad\xFF\xFE.txt", "abc");
+    }
+
+    TempTree T;
+    TempTree Outside;
+    const QString BadName = FileNameFromBytes("bad\xFF\xFE.txt");
+};
+
+} // namespace
+
+TEST_F(FindFileTest, ListsEveryEntryWithItsAttributesAndSize)
+{
+    const QMap<QString, Listed> expected = {
+        {u"."_qs, {faDirectory, 0}},
+        {u".."_qs, {faDirectory, 0}},
+        {u"plain.txt"_qs, {0, 5}},
+        {u".hidden"_qs, {faHidden, 1}},
+        {u"readonly.txt"_qs, {faReadOnly, 2}},
+        {u"system.sys"_qs, {faSysFile | faArchive, 3}},
+        {u"sub"_qs, {faDirectory, 0}},
+        {u"link-out"_qs, {faDirectory | faSymLink, 0}},
+        {u"dangling"_qs, {faSymLink, 0}},
+        {BadName, {0, 3}},
+    };
+    EXPECT_EQ(List(T.Path(u"*.*"_qs)), expected);
+}
+
+TEST_F(FindFileTest, AttributeFilterAdmitsHiddenSystemAndFoldersOnlyWhenAsked)
+{
+    const auto names = [](const QMap<QString, Listed>& m) { return QStringList(m.keys()); };
+    EXPECT_EQ(names(List(T.Path(u"*"_qs), 0)),
+              (QStringList{BadName, u"dangling"_qs, u"plain.txt"_qs, u"readonly.txt"_qs}));
+    EXPECT_EQ(names(List(T.Path(u"*"_qs), faHidden)),
+              (QStringList{u".hidden"_qs, BadName, u"dangling"_qs, u"plain.txt"_qs, u"readonly.txt"_qs}));
+    EXPECT_EQ(names(List(T.Path(u"*"_qs), faDirectory | faSysFile)),
+              (QStringList{u"."_qs, u".."_qs, BadName, u"dangling"_qs, u"link-out"_qs, u"plain.txt"_qs,
+                           u"readonly.txt"_qs, u"sub"_qs, u"system.sys"_qs}));
+}
+
+TEST_F(FindFileTest, MaskSelectsNames)
+{
+    struct Case {
+        const char16_t* mask;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {u"*.txt", {BadName, u"plain.txt"_qs, u"readonly.txt"_qs}},
+        {u"?lain.*", {u"plain.txt"_qs}},
+        {u"s*", {u"sub"_qs, u"system.sys"_qs}},
+        {u"sub.*", {u"sub"_qs}},
+        {u"PLAIN.TXT", {}},
+        {u"plain.txt", {u"plain.txt"_qs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.mask).toStdString());
+        EXPECT_EQ(QStringList(List(T.Path(QString::fromUtf16(c.mask))).keys()), c.names);
+    }
+}
+
+TEST_F(FindFileTest, TimeIsThePackedLocalLastWriteTime)
+{
+    T.SetTimes("plain.txt", LocalMoment(2020, 1, 1, 0, 0, 0), LocalMoment(2021, 6, 15, 13, 45, 31));
+    T.SetTimes("readonly.txt", LocalMoment(2020, 1, 1, 0, 0, 0), LocalMoment(1975, 3, 2, 8, 0, 0));
+    TSearchRec sr;
+    int32_t plainTime = -1, oldTime = -1;
+    TDateTime plainStamp = 0, oldStamp = 0;
+    for (int32_t rc = FindFirst(T.Path(u"*.txt"_qs), faAnyFile, sr); rc == 0; rc = FindNext(sr)) {
+        if (sr.Name == u"plain.txt") {
+            plainTime = sr.Time;
+            plainStamp = sr.TimeStamp;
+        } else if (sr.Name == u"readonly.txt") {
+            oldTime = sr.Time;
+            oldStamp = sr.TimeStamp;
+        }
+    }
+    FindClose(sr);
+    const int32_t packed = ((2021 - 1980) << 25) | (6 << 21) | (15 << 16) | (13 << 11) | (45 << 5) | (31 / 2);
+    EXPECT_EQ(plainTime, packed);
+    EXPECT_DOUBLE_EQ(plainStamp, EncodeDate(2021, 6, 15) + EncodeTime(13, 45, 31, 0));
+    // Before 1980 nothing can be packed; the exact time is still there.
+    EXPECT_EQ(oldTime, 0);
+    EXPECT_DOUBLE_EQ(oldStamp, EncodeDate(1975, 3, 2) + EncodeTime(8, 0, 0, 0));
+}
+
+TEST_F(FindFileTest, MissingFolderOrFileAsFolderFailsAtOnce)
+{
+    TSearchRec sr;
+    EXPECT_EQ(FindFirst(T.Path(u"no-such-folder/*.*"_qs), faAnyFile, sr), ENOENT);
+    EXPECT_FALSE(sr.FindHandle);
+    EXPECT_EQ(FindFirst(T.Path(u"plain.txt/*.*"_qs), faAnyFile, sr), ENOTDIR);
+    EXPECT_NE(FindNext(sr), 0);
+}
+
+TEST_F(FindFileTest, UnreadableFolderFailsAtOnce)
+{
+    if (RunningAsRoot())
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    T.Dir("locked", 0);
+    TSearchRec sr;
+    EXPECT_EQ(FindFirst(T.Path(u"locked/*.*"_qs), faAnyFile, sr), EACCES);
+    ::chmod(T.Raw("locked").constData(), 0755);
+}
+
+TEST_F(FindFileTest, EmptyFolderReportsOnlyDotEntries)
+{
+    int32_t rc = -1;
+    EXPECT_EQ(QStringList(List(T.Path(u"sub/*.*"_qs), faAnyFile, &rc).keys()), (QStringList{u"."_qs, u".."_qs}));
+    EXPECT_EQ(rc, 0);
+}
+
+TEST(FindFile, RootReportsItsDotEntriesAsTheSystemDoes)
+{
+    const QMap<QString, Listed> root = List(u"/*.*"_qs);
+    EXPECT_TRUE(root.contains(u"."_qs));
+    EXPECT_TRUE(root.contains(u".."_qs));
+    EXPECT_TRUE(root.contains(u"tmp"_qs) || root.contains(u"usr"_qs));
+}
