@@ -1,0 +1,177 @@
+#include "platform/db/DbConnection.h"
+
+#include "platform/db/DbStatement.h"
+#include "platform/rtl/Exception.h"
+
+#include <QFile>
+#include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
+
+namespace {
+
+[[noreturn]] void raiseFile(const char* what, const QString& fileName, const QString& why)
+{
+    throw EDatabaseError(DbFileContext(what, fileName) + QStringLiteral(": ") + why);
+}
+
+// An empty key would leave the file unencrypted.
+QByteArray keyBytes(const QString& password)
+{
+    if (password.isEmpty())
+        throw EDatabaseError(QStringLiteral("A database password is required"));
+    return password.toUtf8();
+}
+
+void applyKey(sqlite3* db, const QString& password)
+{
+    const QByteArray key = keyBytes(password);
+    sqlite3_key_v2(db, "main", key.constData(), int(key.size()));
+}
+
+} // namespace
+
+QString DbFileContext(const char* What, const QString& FileName)
+{
+    return QStringLiteral("Cannot %1 the database \"%2\"").arg(QLatin1String(What), FileName);
+}
+
+void CheckDbPageSize(int32_t PageSize)
+{
+    if (PageSize < MinDbPageSize || PageSize > MaxDbPageSize)
+        throw EDatabaseError(QStringLiteral("Invalid page size %1: it must lie between %2 and %3")
+                                 .arg(PageSize)
+                                 .arg(MinDbPageSize)
+                                 .arg(MaxDbPageSize));
+}
+
+int32_t PhysicalDbPageSize(int32_t PageSize)
+{
+    CheckDbPageSize(PageSize);
+    int32_t p = MinDbPageSize;
+    while (p * 2 <= PageSize)
+        p *= 2;
+    return p;
+}
+
+TDbConnection::TDbConnection(sqlite3* Handle, const QString& FileName, int32_t PhysicalPageSize)
+    : FHandle(Handle), FFileName(FileName), FPhysicalPageSize(PhysicalPageSize)
+{
+}
+
+TDbConnection::~TDbConnection() { sqlite3_close_v2(FHandle); }
+
+sqlite3* TDbConnection::OpenHandle(const QString& FileName, bool Create)
+{
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(QFile::encodeName(FileName).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        raiseFile(Create ? "create" : "open", FileName, why);
+    }
+    return db;
+}
+
+std::unique_ptr<TDbConnection> TDbConnection::Create(const QString& FileName, const QString& Password, int32_t PageSize)
+{
+    const int32_t physical = PhysicalDbPageSize(PageSize);
+    struct stat st;
+    if (::stat(QFile::encodeName(FileName).constData(), &st) == 0)
+        raiseFile("create", FileName, QStringLiteral("the file exists already"));
+    std::unique_ptr<TDbConnection> c(new TDbConnection(OpenHandle(FileName, true), FileName, physical));
+    applyKey(c->FHandle, Password);
+    c->ApplyCipher("main", physical);
+    // UTF-16 keeps every QString as it is, lone surrogates of undecodable
+    // file names included. The engine records the encoding in the header
+    // only with the first table, hence the table that comes and goes.
+    c->Exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'"));
+    c->Exec(QStringLiteral("CREATE TABLE tessaral_new_file (x); DROP TABLE tessaral_new_file"));
+    c->Exec(QStringLiteral("PRAGMA user_version = %1").arg(PageSize));
+    return c;
+}
+
+std::unique_ptr<TDbConnection> TDbConnection::Open(const QString& FileName, const QString& Password)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(FileName).constData(), &st) != 0)
+        raiseFile("open", FileName, QStringLiteral("the file does not exist"));
+    if (!S_ISREG(st.st_mode))
+        raiseFile("open", FileName, QStringLiteral("it is not a file"));
+    if (st.st_size == 0)
+        raiseFile("open", FileName, QStringLiteral("the file is empty"));
+
+    // One connection for every try: the key is derived once, and a page
+    // size that does not fit fails on the first page without reading further.
+    std::unique_ptr<TDbConnection> c(new TDbConnection(OpenHandle(FileName, false), FileName, 0));
+    applyKey(c->FHandle, Password);
+    c->Exec(QStringLiteral("PRAGMA main.cipher = 'aes-128-cbc'"));
+    QString why = QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB));
+    for (int32_t p = MinDbPageSize; p <= MaxDbPageSize; p *= 2) {
+        if (st.st_size % p != 0)
+            continue;
+        c->SetPageSize("main", p);
+        c->FPhysicalPageSize = p;
+        const int rc = sqlite3_exec(c->FHandle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return c;
+        why = QString::fromUtf8(sqlite3_errmsg(c->FHandle));
+        // The key fits but the header counts more pages than the file holds.
+        if (rc == SQLITE_CORRUPT)
+            raiseFile("open", FileName, QStringLiteral("the file is damaged or truncated (%1)").arg(why));
+        if (rc != SQLITE_NOTADB)
+            raiseFile("open", FileName, why);
+    }
+    raiseFile("open", FileName,
+              QStringLiteral("the password is wrong, or the file is not a database of this program (%1)").arg(why));
+}
+
+void TDbConnection::ApplyCipher(const char* SchemaName, int32_t PhysicalPageSize)
+{
+    Exec(QStringLiteral("PRAGMA %1.cipher = 'aes-128-cbc'").arg(QLatin1String(SchemaName)));
+    SetPageSize(SchemaName, PhysicalPageSize);
+}
+
+void TDbConnection::SetPageSize(const char* SchemaName, int32_t PhysicalPageSize)
+{
+    TESSARAL_ASSERT(PhysicalPageSize == PhysicalDbPageSize(PhysicalPageSize));
+    Exec(QStringLiteral("PRAGMA %1.cipher_page_size = %2").arg(QLatin1String(SchemaName)).arg(PhysicalPageSize));
+}
+
+int32_t TDbConnection::LogicalPageSize()
+{
+    const int64_t stored = QueryInteger(QStringLiteral("PRAGMA user_version"));
+    if (stored >= MinDbPageSize && stored <= MaxDbPageSize && PhysicalDbPageSize(int32_t(stored)) == FPhysicalPageSize)
+        return int32_t(stored);
+    return FPhysicalPageSize;
+}
+
+void TDbConnection::Exec(const QString& Sql)
+{
+    if (sqlite3_exec(FHandle, Sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        Raise(DbFileContext("use", FFileName));
+}
+
+int64_t TDbConnection::QueryInteger(const QString& Sql)
+{
+    TDbStatement s(*this, Sql);
+    if (!s.Step())
+        Raise(DbFileContext("read", FFileName));
+    return s.ColumnInteger(0);
+}
+
+void TDbConnection::Attach(const QString& FileName, const char* SchemaName, const QString& Password, int32_t PageSize)
+{
+    const int32_t physical = PhysicalDbPageSize(PageSize);
+    const QByteArray key = keyBytes(Password);
+    TDbStatement s(*this, QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(QLatin1String(SchemaName)));
+    s.BindText(1, QFile::encodeName(FileName));
+    s.BindBlob(2, key);
+    s.Step();
+    ApplyCipher(SchemaName, physical);
+}
+
+void TDbConnection::Raise(const QString& Context) const
+{
+    throw EDatabaseError(Context + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(FHandle)));
+}

@@ -1,0 +1,21 @@
+#pragma once
+// File steps that let a database file be replaced without ever leaving a
+// half-written one under its name: the new file is written beside it under
+// a temporary name, synced to disk, and then renamed into place.
+
+#include <QString>
+
+// The file a name stands for: the target of a link, else the name itself.
+QString ResolveDbFileName(const QString& FileName);
+// The temporary name a new version of FileName is written under.
+QString DbTempFileName(const QString& FileName);
+// Removes what an interrupted earlier run left beside FileName.
+void RemoveDbLeftovers(const QString& FileName);
+// Flushes the file's contents to the disk.
+void SyncDbFile(const QString& FileName);
+// Gives Target's permission bits to Temp.
+void CopyDbFileMode(const QString& Target, const QString& Temp);
+// Renames Temp over Target and syncs the folder.
+void ReplaceDbFile(const QString& Temp, const QString& Target);
+// Renames Temp to Target, which must not exist, and syncs the folder.
+void PublishDbFile(const QString& Temp, const QString& Target);
