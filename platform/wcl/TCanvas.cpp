@@ -34,6 +34,19 @@ struct TCanvasFont {
     {
         return HeightValue == font.Height() && Style == font.Style() && Name == font.Name();
     }
+    // Text widths are remembered: a view measures and then draws the same
+    // texts, and shaping a text costs far more than looking it up.
+    int32_t Width(const QString& text) const
+    {
+        auto it = Widths.constFind(text);
+        if (it != Widths.constEnd())
+            return *it;
+        if (Widths.size() >= kRememberedWidths)
+            Widths.clear();
+        const int32_t width = Metrics.horizontalAdvance(text);
+        Widths.insert(text, width);
+        return width;
+    }
 
     QString Name;
     int32_t HeightValue;
@@ -43,6 +56,8 @@ struct TCanvasFont {
     int32_t Ascent;
     int32_t CellHeight;
     uint64_t Id;
+    mutable QHash<QString, int32_t> Widths;
+    static constexpr qsizetype kRememberedWidths = 8192;
     static std::atomic<uint64_t> NextId;
 };
 
@@ -246,10 +261,11 @@ int32_t StripPrefix(QString& line)
     return underline;
 }
 
-QString Ellipsized(const QString& line, const QFontMetrics& metrics, int32_t width)
+QString Ellipsized(const QString& line, const TCanvasFont& font, int32_t width)
 {
     static const QString dots = QStringLiteral("...");
-    if (metrics.horizontalAdvance(line) <= width)
+    const QFontMetrics& metrics = font.Metrics;
+    if (font.Width(line) <= width)
         return line;
     qsizetype low = 0;
     qsizetype high = line.size();
@@ -509,7 +525,7 @@ TColor SetPixel(TCanvas* canvas, int32_t x, int32_t y, TColor color)
 
 int32_t TCanvas::TextWidth(const QString& text)
 {
-    return CurrentFont().Metrics.horizontalAdvance(text);
+    return CurrentFont().Width(text);
 }
 
 int32_t TCanvas::TextHeight(const QString& text)
@@ -526,7 +542,7 @@ void TCanvas::PaintText(TCanvasPainter& painter, int32_t x, int32_t y, const QSt
                         int32_t prefixIndex)
 {
     const TCanvasFont& font = CurrentFont();
-    const int32_t width = font.Metrics.horizontalAdvance(text);
+    const int32_t width = font.Width(text);
     painter.SetMode(QPainter::CompositionMode_SourceOver);
     if (FBkMode == OPAQUE)
         painter.Q.fillRect(QRect(x, y, width, font.CellHeight), ToQColor(FBkColor));
@@ -587,7 +603,7 @@ int32_t DrawText(TCanvas* canvas, const QString& text, TRect& rect, uint32_t fla
     auto addLine = [&](QString line) {
         const int32_t prefix = (flags & DT_NOPREFIX) ? -1 : StripPrefix(line);
         if (flags & DT_END_ELLIPSIS) {
-            const QString shortened = Ellipsized(line, font.Metrics, rect.Width());
+            const QString shortened = Ellipsized(line, font, rect.Width());
             if (shortened.size() != line.size() && prefix >= shortened.size() - 3)
                 lines.push_back({shortened, -1});
             else
@@ -609,7 +625,7 @@ int32_t DrawText(TCanvas* canvas, const QString& text, TRect& rect, uint32_t fla
     if (flags & DT_CALCRECT) {
         int32_t width = 0;
         for (const Line& line : lines)
-            width = std::max(width, int32_t(font.Metrics.horizontalAdvance(line.Text)));
+            width = std::max(width, font.Width(line.Text));
         rect.Right = rect.Left + width;
         rect.Bottom = rect.Top + height;
         return height;
@@ -632,7 +648,7 @@ int32_t DrawText(TCanvas* canvas, const QString& text, TRect& rect, uint32_t fla
     TRect drawn;
     bool clipped = false;
     for (const Line& line : lines) {
-        const int32_t width = font.Metrics.horizontalAdvance(line.Text);
+        const int32_t width = font.Width(line.Text);
         int32_t x = rect.Left;
         if (flags & DT_CENTER)
             x = (rect.Left + rect.Right - width) / 2;

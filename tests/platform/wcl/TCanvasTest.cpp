@@ -326,3 +326,226 @@ TEST_F(Canvas, CopyRectCopiesStretchesAndHandlesOverlap)
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(C.Pixels(x + 2, 0), RGB(uint8_t(x * 30), 0, 0)) << x;
 }
+
+namespace {
+
+// The bounding box of the pixels of one colour.
+Ink BoxOf(const QImage& image, QRgb colour)
+{
+    Ink box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour) {
+                box.Left = std::min(box.Left, x);
+                box.Top = std::min(box.Top, y);
+                box.Right = std::max(box.Right, x);
+                box.Bottom = std::max(box.Bottom, y);
+                ++box.Count;
+            }
+    return box;
+}
+
+} // namespace
+
+class CanvasText : public Canvas {
+protected:
+    void SetUp() override
+    {
+        Canvas::SetUp();
+        Image = WhiteImage(160, 60);
+        C.Brush()->SetColor(clYellow);
+    }
+    const QRgb Yellow = qRgb(255, 255, 0);
+    const QString Hello = QStringLiteral("Hello");
+};
+
+TEST_F(CanvasText, MeasuresWithTheCurrentFont)
+{
+    const int32_t width = C.TextWidth(Hello);
+    const int32_t height = C.TextHeight(Hello);
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(C.TextWidth(QString()), 0);
+    EXPECT_EQ(C.TextExtent(Hello), (TSize{width, height}));
+    C.Font()->SetStyle({fsBold});
+    EXPECT_GT(C.TextWidth(Hello), width);
+    C.Font()->SetStyle({});
+    C.Font()->SetHeight(-22);
+    EXPECT_GT(C.TextHeight(Hello), height);
+    EXPECT_GT(C.TextWidth(Hello), width);
+    C.Font()->SetHeight(-11);
+    EXPECT_EQ(C.TextWidth(Hello), width);
+}
+
+TEST_F(CanvasText, DrawTextAlignsTheTextCellInTheRectangle)
+{
+    const TRect r(10, 10, 110, 40);
+    const int32_t tw = C.TextWidth(Hello);
+    const int32_t th = C.TextHeight(Hello);
+    const int32_t vcentre = (r.Top + r.Bottom - th) / 2;
+    const struct {
+        uint32_t flags;
+        int32_t left, top;
+    } cases[] = {
+        {DT_LEFT, r.Left, r.Top},
+        {DT_LEFT | DT_SINGLELINE | DT_VCENTER, r.Left, vcentre},
+        {DT_RIGHT | DT_SINGLELINE | DT_VCENTER, r.Right - tw, vcentre},
+        {DT_CENTER | DT_SINGLELINE | DT_VCENTER, (r.Left + r.Right - tw) / 2, vcentre},
+        {DT_CENTER | DT_SINGLELINE | DT_BOTTOM, (r.Left + r.Right - tw) / 2, r.Bottom - th},
+        {DT_RIGHT, r.Right - tw, r.Top},
+    };
+    for (const auto& c : cases) {
+        Image.fill(Qt::white);
+        TRect rect = r;
+        DrawText(&C, Hello, rect, c.flags | DT_NOPREFIX);
+        EXPECT_EQ(rect, r);
+        const Ink cell = BoxOf(Image, Yellow);
+        EXPECT_EQ(cell.Left, c.left) << c.flags;
+        EXPECT_EQ(cell.Top, c.top) << c.flags;
+        EXPECT_EQ(cell.Right, c.left + tw - 1) << c.flags;
+        EXPECT_EQ(cell.Bottom, c.top + th - 1) << c.flags;
+        const Ink ink = InkOf(Image);
+        EXPECT_EQ(ink.Left, cell.Left);
+        EXPECT_LE(ink.Right, cell.Right + 1);
+        EXPECT_GT(CountColour(Image, Black) + ink.Count - cell.Count, 0) << "glyphs drawn";
+    }
+}
+
+TEST_F(CanvasText, BackgroundModeDecidesWhetherTheTextCellIsFilled)
+{
+    TRect r(10, 10, 150, 40);
+    EXPECT_EQ(SetBkMode(&C, TRANSPARENT), OPAQUE);
+    DrawText(&C, Hello, r, DT_SINGLELINE | DT_VCENTER);
+    EXPECT_EQ(CountColour(Image, Yellow), 0);
+    const Ink ink = InkOf(Image);
+    EXPECT_FALSE(ink.Empty());
+    EXPECT_GE(ink.Left, r.Left);
+    EXPECT_LT(ink.Right, r.Left + C.TextWidth(Hello) + 1);
+
+    EXPECT_EQ(SetBkMode(&C, OPAQUE), TRANSPARENT);
+    EXPECT_EQ(SetBkMode(&C, 7), 0);
+    Image.fill(Qt::white);
+    DrawText(&C, Hello, r, DT_SINGLELINE | DT_VCENTER);
+    EXPECT_GT(CountColour(Image, Yellow), 0);
+
+    // A change of the brush sets the mode from its style again.
+    SetBkMode(&C, TRANSPARENT);
+    C.Brush()->SetColor(clYellow);
+    Image.fill(Qt::white);
+    C.TextOut(5, 5, Hello);
+    EXPECT_EQ(BoxOf(Image, Yellow).Left, 5);
+    C.Brush()->SetStyle(bsClear);
+    Image.fill(Qt::white);
+    C.TextOut(5, 5, Hello);
+    EXPECT_EQ(CountColour(Image, Yellow), 0);
+    EXPECT_EQ(C.PenPos(), TPoint(5 + C.TextWidth(Hello), 5));
+}
+
+TEST_F(CanvasText, EndEllipsisShortensTheTextToFitTheWidth)
+{
+    const QString text = QStringLiteral("The quick brown fox jumps over");
+    const TRect r(10, 10, 70, 30);
+    SetBkMode(&C, TRANSPARENT);
+    ASSERT_GT(C.TextWidth(text), r.Width());
+
+    QString expected;
+    for (int n = int(text.size()); n >= 0; --n)
+        if (C.TextWidth(text.left(n) + QStringLiteral("...")) <= r.Width()) {
+            expected = text.left(n) + QStringLiteral("...");
+            break;
+        }
+    ASSERT_GT(expected.size(), 3);
+
+    TRect rect = r;
+    DrawText(&C, text, rect, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    const QImage shortened = Image.copy();
+    EXPECT_LT(InkOf(shortened).Right, r.Right);
+
+    Image.fill(Qt::white);
+    C.TextOut(r.Left, r.Top, expected);
+    const QRect inside(r.Left, r.Top, r.Width(), r.Height());
+    EXPECT_EQ(shortened.copy(inside), Image.copy(inside));
+
+    // Right-aligned, the shortened text ends at the right edge.
+    Image.fill(Qt::white);
+    rect = r;
+    SetBkMode(&C, OPAQUE);
+    DrawText(&C, text, rect, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_RIGHT);
+    EXPECT_EQ(BoxOf(Image, Yellow).Right, r.Right - 1);
+    EXPECT_EQ(BoxOf(Image, Yellow).Left, r.Right - C.TextWidth(expected));
+
+    // Without the ellipsis the text is cut at the rectangle.
+    Image.fill(Qt::white);
+    rect = r;
+    DrawText(&C, text, rect, DT_SINGLELINE | DT_NOPREFIX);
+    const Ink cut = InkOf(Image);
+    EXPECT_EQ(cut.Right, r.Right - 1);
+    EXPECT_EQ(cut.Left, r.Left);
+    EXPECT_NE(Image, shortened);
+}
+
+TEST_F(CanvasText, CalcRectMeasuresWithoutDrawing)
+{
+    TRect rect(5, 7, 5, 7);
+    const int32_t height = DrawText(&C, Hello, rect, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(rect, Rect(5, 7, 5 + C.TextWidth(Hello), 7 + C.TextHeight(Hello)));
+    EXPECT_EQ(height, C.TextHeight(Hello));
+    EXPECT_TRUE(Changes.empty());
+
+    rect = TRect(0, 0, 0, 0);
+    DrawText(&C, QStringLiteral("ab\r\nHello\nc"), rect, DT_CALCRECT);
+    EXPECT_EQ(rect, Rect(0, 0, C.TextWidth(Hello), 3 * C.TextHeight(Hello)));
+    EXPECT_TRUE(InkOf(Image).Empty());
+}
+
+TEST_F(CanvasText, AmpersandMarksAnUnderlinedCharacterUnlessNoPrefix)
+{
+    const struct {
+        QString text;
+        uint32_t flags;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("&Hello"), 0, QStringLiteral("Hello")},
+        {QStringLiteral("&Hello"), DT_NOPREFIX, QStringLiteral("&Hello")},
+        {QStringLiteral("A&&B"), 0, QStringLiteral("A&B")},
+    };
+    for (const auto& c : cases) {
+        Image.fill(Qt::white);
+        TRect rect(10, 10, 150, 50);
+        DrawText(&C, c.text, rect, c.flags | DT_SINGLELINE);
+        const Ink cell = BoxOf(Image, Yellow);
+        EXPECT_EQ(cell.Right - cell.Left + 1, C.TextWidth(c.shown)) << c.text.toStdString();
+    }
+    // The underline: a row of glyph colour under the first character.
+    Image.fill(Qt::white);
+    SetBkMode(&C, TRANSPARENT);
+    TRect rect(10, 10, 150, 50);
+    DrawText(&C, QStringLiteral("&Hello"), rect, DT_SINGLELINE);
+    const QImage marked = Image.copy();
+    Image.fill(Qt::white);
+    C.TextOut(10, 10, Hello);
+    const Ink plain = InkOf(Image);
+    const Ink underlined = InkOf(marked);
+    EXPECT_GT(underlined.Bottom, plain.Bottom);
+    EXPECT_EQ(marked.pixel(11, underlined.Bottom), Black);
+    EXPECT_EQ(marked.pixel(10 + C.TextWidth(Hello) - 2, underlined.Bottom), White);
+}
+
+TEST_F(CanvasText, TextRectFillsWithASolidBrushAndClips)
+{
+    const TRect r(20, 10, 40, 30);
+    C.TextRect(r, 15, 12, Hello);
+    const Ink ink = InkOf(Image);
+    EXPECT_EQ(ink.Left, r.Left);
+    EXPECT_EQ(ink.Top, r.Top);
+    EXPECT_EQ(ink.Right, r.Right - 1);
+    EXPECT_EQ(ink.Bottom, r.Bottom - 1);
+    EXPECT_EQ(At(20, 29), Yellow);
+
+    Image.fill(Qt::white);
+    C.Brush()->SetStyle(bsClear);
+    C.TextRect(r, 15, 12, Hello);
+    EXPECT_EQ(CountColour(Image, Yellow), 0);
+    const Ink clipped = InkOf(Image);
+    EXPECT_GE(clipped.Left, r.Left);
+    EXPECT_LT(clipped.Right, r.Right);
+}
