@@ -11,6 +11,7 @@
 class TCanvas;
 
 TESSARAL_EXCEPTION(EInvalidGraphic, Exception)
+TESSARAL_EXCEPTION(EInvalidGraphicOperation, Exception)
 
 class TGraphic : public TPersistent {
 public:
