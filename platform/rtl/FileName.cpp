@@ -1,98 +1,18 @@
 #include "platform/rtl/FileName.h"
 
+#include "platform/rtl/Utf8.h"
+
 #include <cerrno>
 
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// Length of the valid UTF-8 sequence starting at p (at most n bytes
-// available), or 0 when the bytes there do not form one. Overlong forms,
-// encoded surrogates and code points above U+10FFFF are not valid.
-int validSequence(const unsigned char* p, qsizetype n, char32_t& cp)
-{
-    unsigned char b0 = p[0];
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    int len;
-    char32_t min;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (n < len)
-        return 0;
-    for (int i = 1; i < len; ++i) {
-        if (!isContinuation(p[i]))
-            return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
-void appendUtf8(QByteArray& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.append(char(cp));
-    } else if (cp < 0x800) {
-        out.append(char(0xC0 | (cp >> 6)));
-        out.append(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.append(char(0xE0 | (cp >> 12)));
-        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.append(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (cp >> 18)));
-        out.append(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.append(char(0x80 | (cp & 0x3F)));
-    }
-}
+char16_t escapeByte(unsigned char byte) { return char16_t(kEscapeBase + byte); }
 
 } // namespace
 
-QString FileNameFromBytes(QByteArrayView bytes)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    QString out;
-    out.reserve(n);
-    qsizetype i = 0;
-    while (i < n) {
-        char32_t cp = 0;
-        int len = validSequence(p + i, n - i, cp);
-        if (len == 0) {
-            out.append(QChar(char16_t(kEscapeBase + p[i])));
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            out.append(QChar(QChar::highSurrogate(cp)));
-            out.append(QChar(QChar::lowSurrogate(cp)));
-        } else {
-            out.append(QChar(char16_t(cp)));
-        }
-        i += len;
-    }
-    return out;
-}
+QString FileNameFromBytes(QByteArrayView bytes) { return DecodeUtf8(bytes, escapeByte); }
 
 bool FileNameToBytes(const QString& name, QByteArray& bytes)
 {
@@ -100,13 +20,13 @@ bool FileNameToBytes(const QString& name, QByteArray& bytes)
     out.reserve(name.size() * 3);
     const qsizetype n = name.size();
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = name.at(i).unicode();
+        const char16_t c = name.at(i).unicode();
         if (c == 0) {
             errno = EINVAL;
             return false;
         }
         if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(name.at(i + 1).unicode())) {
-            appendUtf8(out, QChar::surrogateToUcs4(c, name.at(i + 1).unicode()));
+            AppendUtf8(out, QChar::surrogateToUcs4(c, name.at(i + 1).unicode()));
             ++i;
         } else if (c >= 0xDC80 && c <= 0xDCFF) {
             out.append(char(c - kEscapeBase));
@@ -114,7 +34,7 @@ bool FileNameToBytes(const QString& name, QByteArray& bytes)
             errno = EILSEQ;
             return false;
         } else {
-            appendUtf8(out, c);
+            AppendUtf8(out, c);
         }
     }
     bytes = std::move(out);

@@ -1,0 +1,11 @@
+#pragma once
+// Strict UTF-8: overlong forms, encoded surrogates and code points above
+// U+10FFFF are not valid. The decoder hands each byte that is not part of a
+// valid sequence to the caller's rule, so nothing is ever dropped.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+QString DecodeUtf8(QByteArrayView bytes, char16_t (*invalidByte)(unsigned char byte));
+void AppendUtf8(QByteArray& out, char32_t codePoint);
