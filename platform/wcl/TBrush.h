@@ -1,13 +1,12 @@
 #pragma once
 // The fill of a canvas: a solid colour, or nothing (bsClear).
 
-#include "platform/rtl/TNotifyEvent.h"
-#include "platform/rtl/TPersistent.h"
+#include "platform/wcl/TGraphicsObject.h"
 #include "platform/wcl/TColor.h"
 
 enum TBrushStyle { bsSolid, bsClear };
 
-class TBrush : public TPersistent {
+class TBrush : public TGraphicsObject {
 public:
     QString ClassName() const override { return QStringLiteral("TBrush"); }
     void Assign(TPersistent* Source) override
@@ -38,15 +37,7 @@ public:
         Changed();
     }
 
-    TNotifyEvent OnChange;
-
 private:
-    void Changed()
-    {
-        if (OnChange)
-            OnChange(this);
-    }
-
     TColor FColor = clWhite;
     TBrushStyle FStyle = bsSolid;
 };

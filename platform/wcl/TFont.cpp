@@ -111,12 +111,6 @@ bool TFont::SameFace(const TFont& other) const
     return FName == other.FName && FHeight == other.FHeight && FStyle == other.FStyle;
 }
 
-void TFont::Changed()
-{
-    if (OnChange)
-        OnChange(this);
-}
-
 QFont ToQFont(const TFont& font)
 {
     QFont result(font.Name());

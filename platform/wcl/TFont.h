@@ -3,10 +3,9 @@
 // the character height in pixels, a positive one the cell height; Size is
 // the height in points at the font's PixelsPerInch.
 
-#include "platform/rtl/TNotifyEvent.h"
-#include "platform/rtl/TPersistent.h"
 #include "platform/rtl/TSet.h"
 #include "platform/wcl/TColor.h"
+#include "platform/wcl/TGraphicsObject.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,7 +13,7 @@
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 
-class TFont : public TPersistent {
+class TFont : public TGraphicsObject {
 public:
     TFont();
 
@@ -40,11 +39,7 @@ public:
     // Whether both describe the same face: name, height and style.
     bool SameFace(const TFont& other) const;
 
-    TNotifyEvent OnChange;
-
 private:
-    void Changed();
-
     QString FName;
     int32_t FHeight;
     TColor FColor;

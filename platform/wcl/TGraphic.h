@@ -2,9 +2,8 @@
 // The base of pictures a canvas can draw: bitmaps and icons.
 
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/TNotifyEvent.h"
-#include "platform/rtl/TPersistent.h"
 #include "platform/rtl/Types.h"
+#include "platform/wcl/TGraphicsObject.h"
 
 #include <cstdint>
 
@@ -13,7 +12,7 @@ class TCanvas;
 TESSARAL_EXCEPTION(EInvalidGraphic, Exception)
 TESSARAL_EXCEPTION(EInvalidGraphicOperation, Exception)
 
-class TGraphic : public TPersistent {
+class TGraphic : public TGraphicsObject {
 public:
     QString ClassName() const override { return QStringLiteral("TGraphic"); }
 
@@ -26,15 +25,8 @@ public:
     // for one that holds no image.
     virtual void LoadFromFile(const QString& fileName) = 0;
 
-    TNotifyEvent OnChange;
-
 protected:
     friend class TCanvas;
     // Draws the picture into rect of the canvas, stretched to fill it.
     virtual void Draw(TCanvas* canvas, const TRect& rect) = 0;
-    void Changed()
-    {
-        if (OnChange)
-            OnChange(this);
-    }
 };

@@ -52,22 +52,22 @@ TImageList::~TImageList() = default;
 
 void TImageList::SetWidth(int32_t Value)
 {
-    if (Value < 1)
-        throw EInvalidOperation(QStringLiteral("Invalid image size"));
-    if (Value == FWidth)
-        return;
-    FWidth = Value;
-    FPictures->Items.clear();
-    Change();
+    SetSize(Value, FHeight);
 }
 
 void TImageList::SetHeight(int32_t Value)
 {
-    if (Value < 1)
+    SetSize(FWidth, Value);
+}
+
+void TImageList::SetSize(int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1)
         throw EInvalidOperation(QStringLiteral("Invalid image size"));
-    if (Value == FHeight)
+    if (width == FWidth && height == FHeight)
         return;
-    FHeight = Value;
+    FWidth = width;
+    FHeight = height;
     FPictures->Items.clear();
     Change();
 }

@@ -60,6 +60,7 @@ public:
 
 private:
     struct Pictures;
+    void SetSize(int32_t width, int32_t height);
     int32_t AddPictures(const QImage& image, const QImage* mask, const TColor* maskColor);
     void Change();
 

@@ -1,15 +1,14 @@
 #pragma once
 // The line of a canvas: colour, width and style.
 
-#include "platform/rtl/TNotifyEvent.h"
-#include "platform/rtl/TPersistent.h"
+#include "platform/wcl/TGraphicsObject.h"
 #include "platform/wcl/TColor.h"
 
 #include <cstdint>
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
-class TPen : public TPersistent {
+class TPen : public TGraphicsObject {
 public:
     QString ClassName() const override { return QStringLiteral("TPen"); }
     void Assign(TPersistent* Source) override
@@ -45,15 +44,7 @@ public:
         Changed();
     }
 
-    TNotifyEvent OnChange;
-
 private:
-    void Changed()
-    {
-        if (OnChange)
-            OnChange(this);
-    }
-
     TColor FColor = clBlack;
     int32_t FWidth = 1;
     TPenStyle FStyle = psSolid;

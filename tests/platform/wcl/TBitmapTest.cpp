@@ -1,5 +1,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/wcl/TBitmap.h"
+#include "ImageProbe.h"
 
 #include <QFile>
 #include <QImage>
@@ -11,15 +12,6 @@ namespace {
 const QRgb White = qRgb(255, 255, 255);
 const QRgb Red = qRgb(255, 0, 0);
 const QRgb Blue = qRgb(0, 0, 255);
-
-int CountColour(const QImage& image, QRgb colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixel(x, y) == colour;
-    return n;
-}
 
 } // namespace
 
@@ -64,8 +56,7 @@ TEST(TBitmap, ResizingKeepsThePictureAndFillsNewAreaWithTheBrush)
 
 TEST(TBitmap, ASwappedControlCanvasDrawsIntoTheBitmapWhichThenCopiesBack)
 {
-    QImage surface(64, 32, QImage::Format_RGB32);
-    surface.fill(Qt::white);
+    QImage surface = WhiteImage(64, 32);
     TCanvas control;
     control.SetTarget(&surface);
     TBitmap buffer;
@@ -102,8 +93,7 @@ TEST(TBitmap, ASwappedControlCanvasDrawsIntoTheBitmapWhichThenCopiesBack)
 
 TEST(TBitmap, CanvasDrawPlacesAndStretchesTheBitmap)
 {
-    QImage surface(40, 40, QImage::Format_RGB32);
-    surface.fill(Qt::white);
+    QImage surface = WhiteImage(40, 40);
     TCanvas canvas;
     canvas.SetTarget(&surface);
     TBitmap bitmap;

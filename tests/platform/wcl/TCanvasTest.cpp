@@ -1,6 +1,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/wcl/QtColor.h"
 #include "platform/wcl/TCanvas.h"
+#include "ImageProbe.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -8,47 +9,6 @@
 
 #include <vector>
 
-namespace {
-
-QImage WhiteImage(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-// Every pixel of the image that is not the background colour.
-struct Ink {
-    int Left = INT32_MAX, Top = INT32_MAX, Right = INT32_MIN, Bottom = INT32_MIN;
-    int Count = 0;
-    bool Empty() const { return Count == 0; }
-};
-
-Ink InkOf(const QImage& image, QRgb background = qRgb(255, 255, 255))
-{
-    Ink ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background) {
-                ink.Left = std::min(ink.Left, x);
-                ink.Top = std::min(ink.Top, y);
-                ink.Right = std::max(ink.Right, x);
-                ink.Bottom = std::max(ink.Bottom, y);
-                ++ink.Count;
-            }
-    return ink;
-}
-
-int CountColour(const QImage& image, QRgb colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixel(x, y) == colour;
-    return n;
-}
-
-} // namespace
 
 class Canvas : public ::testing::Test {
 protected:
@@ -74,11 +34,8 @@ TEST_F(Canvas, FillRectCoversLeftTopAndExcludesRightBottom)
 {
     C.Brush()->SetColor(clRed);
     C.FillRect(Rect(10, 5, 20, 15));
-    const Ink ink = InkOf(Image);
-    EXPECT_EQ(ink.Left, 10);
-    EXPECT_EQ(ink.Top, 5);
-    EXPECT_EQ(ink.Right, 19);
-    EXPECT_EQ(ink.Bottom, 14);
+    const PixelBox ink = InkOf(Image);
+    EXPECT_EQ(ink.Pixels(), QRect(QPoint(10, 5), QPoint(19, 14)));
     EXPECT_EQ(ink.Count, 100);
     EXPECT_EQ(At(19, 14), Red);
     ASSERT_EQ(Changes.size(), 1u);
@@ -125,11 +82,8 @@ TEST_F(Canvas, RectangleWithClearPenFillsOnePixelLess)
     C.Pen()->SetStyle(psClear);
     C.Brush()->SetColor(clRed);
     C.Rectangle(Rect(10, 5, 20, 15));
-    const Ink ink = InkOf(Image);
-    EXPECT_EQ(ink.Left, 10);
-    EXPECT_EQ(ink.Top, 5);
-    EXPECT_EQ(ink.Right, 18);
-    EXPECT_EQ(ink.Bottom, 13);
+    const PixelBox ink = InkOf(Image);
+    EXPECT_EQ(ink.Pixels(), QRect(QPoint(10, 5), QPoint(18, 13)));
     EXPECT_EQ(CountColour(Image, Red), 9 * 9);
 
     // A clear brush keeps the inside.
@@ -327,25 +281,6 @@ TEST_F(Canvas, CopyRectCopiesStretchesAndHandlesOverlap)
         EXPECT_EQ(C.Pixels(x + 2, 0), RGB(uint8_t(x * 30), 0, 0)) << x;
 }
 
-namespace {
-
-// The bounding box of the pixels of one colour.
-Ink BoxOf(const QImage& image, QRgb colour)
-{
-    Ink box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == colour) {
-                box.Left = std::min(box.Left, x);
-                box.Top = std::min(box.Top, y);
-                box.Right = std::max(box.Right, x);
-                box.Bottom = std::max(box.Bottom, y);
-                ++box.Count;
-            }
-    return box;
-}
-
-} // namespace
 
 class CanvasText : public Canvas {
 protected:
@@ -398,12 +333,12 @@ TEST_F(CanvasText, DrawTextAlignsTheTextCellInTheRectangle)
         TRect rect = r;
         DrawText(&C, Hello, rect, c.flags | DT_NOPREFIX);
         EXPECT_EQ(rect, r);
-        const Ink cell = BoxOf(Image, Yellow);
+        const PixelBox cell = BoxOf(Image, Yellow);
         EXPECT_EQ(cell.Left, c.left) << c.flags;
         EXPECT_EQ(cell.Top, c.top) << c.flags;
         EXPECT_EQ(cell.Right, c.left + tw - 1) << c.flags;
         EXPECT_EQ(cell.Bottom, c.top + th - 1) << c.flags;
-        const Ink ink = InkOf(Image);
+        const PixelBox ink = InkOf(Image);
         EXPECT_EQ(ink.Left, cell.Left);
         EXPECT_LE(ink.Right, cell.Right + 1);
         EXPECT_GT(CountColour(Image, Black) + ink.Count - cell.Count, 0) << "glyphs drawn";
@@ -416,7 +351,7 @@ TEST_F(CanvasText, BackgroundModeDecidesWhetherTheTextCellIsFilled)
     EXPECT_EQ(SetBkMode(&C, TRANSPARENT), OPAQUE);
     DrawText(&C, Hello, r, DT_SINGLELINE | DT_VCENTER);
     EXPECT_EQ(CountColour(Image, Yellow), 0);
-    const Ink ink = InkOf(Image);
+    const PixelBox ink = InkOf(Image);
     EXPECT_FALSE(ink.Empty());
     EXPECT_GE(ink.Left, r.Left);
     EXPECT_LT(ink.Right, r.Left + C.TextWidth(Hello) + 1);
@@ -477,7 +412,7 @@ TEST_F(CanvasText, EndEllipsisShortensTheTextToFitTheWidth)
     Image.fill(Qt::white);
     rect = r;
     DrawText(&C, text, rect, DT_SINGLELINE | DT_NOPREFIX);
-    const Ink cut = InkOf(Image);
+    const PixelBox cut = InkOf(Image);
     EXPECT_EQ(cut.Right, r.Right - 1);
     EXPECT_EQ(cut.Left, r.Left);
     EXPECT_NE(Image, shortened);
@@ -512,7 +447,7 @@ TEST_F(CanvasText, AmpersandMarksAnUnderlinedCharacterUnlessNoPrefix)
         Image.fill(Qt::white);
         TRect rect(10, 10, 150, 50);
         DrawText(&C, c.text, rect, c.flags | DT_SINGLELINE);
-        const Ink cell = BoxOf(Image, Yellow);
+        const PixelBox cell = BoxOf(Image, Yellow);
         EXPECT_EQ(cell.Right - cell.Left + 1, C.TextWidth(c.shown)) << c.text.toStdString();
     }
     // The underline: a row of glyph colour under the first character.
@@ -523,8 +458,8 @@ TEST_F(CanvasText, AmpersandMarksAnUnderlinedCharacterUnlessNoPrefix)
     const QImage marked = Image.copy();
     Image.fill(Qt::white);
     C.TextOut(10, 10, Hello);
-    const Ink plain = InkOf(Image);
-    const Ink underlined = InkOf(marked);
+    const PixelBox plain = InkOf(Image);
+    const PixelBox underlined = InkOf(marked);
     EXPECT_GT(underlined.Bottom, plain.Bottom);
     EXPECT_EQ(marked.pixel(11, underlined.Bottom), Black);
     EXPECT_EQ(marked.pixel(10 + C.TextWidth(Hello) - 2, underlined.Bottom), White);
@@ -534,18 +469,15 @@ TEST_F(CanvasText, TextRectFillsWithASolidBrushAndClips)
 {
     const TRect r(20, 10, 40, 30);
     C.TextRect(r, 15, 12, Hello);
-    const Ink ink = InkOf(Image);
-    EXPECT_EQ(ink.Left, r.Left);
-    EXPECT_EQ(ink.Top, r.Top);
-    EXPECT_EQ(ink.Right, r.Right - 1);
-    EXPECT_EQ(ink.Bottom, r.Bottom - 1);
+    const PixelBox ink = InkOf(Image);
+    EXPECT_EQ(ink.Pixels(), QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
     EXPECT_EQ(At(20, 29), Yellow);
 
     Image.fill(Qt::white);
     C.Brush()->SetStyle(bsClear);
     C.TextRect(r, 15, 12, Hello);
     EXPECT_EQ(CountColour(Image, Yellow), 0);
-    const Ink clipped = InkOf(Image);
+    const PixelBox clipped = InkOf(Image);
     EXPECT_GE(clipped.Left, r.Left);
     EXPECT_LT(clipped.Right, r.Right);
 }
