@@ -481,3 +481,43 @@ TEST_F(CanvasText, TextRectFillsWithASolidBrushAndClips)
     EXPECT_GE(clipped.Left, r.Left);
     EXPECT_LT(clipped.Right, r.Right);
 }
+
+TEST_F(Canvas, EveryDrawingReportsARectangleThatHoldsWhatItChanged)
+{
+    QImage bitmap = WhiteImage(8, 8);
+    bitmap.setPixel(3, 3, qRgb(9, 9, 9));
+    TCanvas source;
+    source.SetTarget(&bitmap);
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } cases[] = {
+        {"FillRect", [&] { C.FillRect(Rect(-5, 40, 10, 60)); }},
+        {"Rectangle", [&] { C.Rectangle(3, 4, 9, 12); }},
+        {"LineTo", [&] { C.MoveTo(40, 30); C.LineTo(20, 5); }},
+        {"DrawFocusRect", [&] { C.DrawFocusRect(Rect(2, 2, 30, 20)); }},
+        {"SetPixels", [&] { C.SetPixels(63, 0, clRed); }},
+        {"TextOut", [&] { C.TextOut(3, 3, QStringLiteral("Wide W")); }},
+        {"TextRect", [&] { C.TextRect(Rect(5, 5, 20, 20), 2, 2, QStringLiteral("Wide W")); }},
+        {"DrawText", [&] {
+             TRect r(0, 10, 64, 40);
+             DrawText(&C, QStringLiteral("Wide W"), r, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+         }},
+        {"CopyRect", [&] { C.CopyRect(Rect(50, 30, 58, 38), &source, Rect(0, 0, 8, 8)); }},
+    };
+    C.Brush()->SetColor(clRed);
+    for (const auto& c : cases) {
+        Image.fill(Qt::white);
+        Changes.clear();
+        c.draw();
+        const PixelBox ink = InkOf(Image);
+        ASSERT_FALSE(ink.Empty()) << c.name;
+        ASSERT_FALSE(Changes.empty()) << c.name;
+        QRect reported;
+        for (const TRect& r : Changes) {
+            EXPECT_TRUE(QRect(0, 0, 64, 48).contains(QRect(r.Left, r.Top, r.Width(), r.Height()))) << c.name;
+            reported |= QRect(r.Left, r.Top, r.Width(), r.Height());
+        }
+        EXPECT_TRUE(reported.contains(ink.Pixels())) << c.name;
+    }
+}
