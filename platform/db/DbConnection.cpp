@@ -1,9 +1,9 @@
 #include "platform/db/DbConnection.h"
 
+#include "platform/db/DbFiles.h"
 #include "platform/db/DbStatement.h"
 #include "platform/rtl/Exception.h"
 
-#include <QFile>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 
@@ -64,7 +64,7 @@ sqlite3* TDbConnection::OpenHandle(const QString& FileName, bool Create)
 {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(QFile::encodeName(FileName).constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(DbSystemFileName(FileName).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
@@ -77,7 +77,7 @@ std::unique_ptr<TDbConnection> TDbConnection::Create(const QString& FileName, co
 {
     const int32_t physical = PhysicalDbPageSize(PageSize);
     struct stat st;
-    if (::stat(QFile::encodeName(FileName).constData(), &st) == 0)
+    if (::stat(DbSystemFileName(FileName).constData(), &st) == 0)
         raiseFile("create", FileName, QStringLiteral("the file exists already"));
     std::unique_ptr<TDbConnection> c(new TDbConnection(OpenHandle(FileName, true), FileName, physical));
     applyKey(c->FHandle, Password);
@@ -94,7 +94,7 @@ std::unique_ptr<TDbConnection> TDbConnection::Create(const QString& FileName, co
 std::unique_ptr<TDbConnection> TDbConnection::Open(const QString& FileName, const QString& Password)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(FileName).constData(), &st) != 0)
+    if (::stat(DbSystemFileName(FileName).constData(), &st) != 0)
         raiseFile("open", FileName, QStringLiteral("the file does not exist"));
     if (!S_ISREG(st.st_mode))
         raiseFile("open", FileName, QStringLiteral("it is not a file"));
@@ -165,7 +165,7 @@ void TDbConnection::Attach(const QString& FileName, const char* SchemaName, cons
     const int32_t physical = PhysicalDbPageSize(PageSize);
     const QByteArray key = keyBytes(Password);
     TDbStatement s(*this, QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(QLatin1String(SchemaName)));
-    s.BindText(1, QFile::encodeName(FileName));
+    s.BindText(1, DbSystemFileName(FileName));
     s.BindBlob(2, key);
     s.Step();
     ApplyCipher(SchemaName, physical);

@@ -5,7 +5,6 @@
 #include "platform/db/DbStatement.h"
 #include "platform/rtl/Exception.h"
 
-#include <QFileInfo>
 #include <map>
 
 namespace {
@@ -55,7 +54,7 @@ void discardLeftovers(const QString& fileName) noexcept
 void CreateDbFile(const QString& FileName, const QString& Password, int32_t PageSize)
 {
     CheckDbPageSize(PageSize);
-    if (QFileInfo::exists(FileName) || QFileInfo(FileName).isSymLink())
+    if (DbFileEntryExists(FileName))
         throw EDatabaseError(DbFileContext("create", FileName) + QStringLiteral(": the file exists already"));
     const QString temp = DbTempFileName(FileName);
     RemoveDbLeftovers(FileName);
@@ -82,6 +81,8 @@ void ConvertDbFile(const QString& FileName, const QString& Password, const QStri
         std::map<QString, int64_t> counts;
         {
             const auto source = TDbConnection::Open(target, Password);
+            // The source's connection may open files but not create them.
+            CreateEmptyDbFile(temp);
             source->Attach(temp, NewSchema, NewPassword, NewPageSize);
             // The export carries the tables and rows but not the header's user_version.
             source->Exec(QStringLiteral("SELECT sqlcipher_export('%1')").arg(QLatin1String(NewSchema)));

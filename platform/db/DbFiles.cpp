@@ -1,29 +1,27 @@
 #include "platform/db/DbFiles.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FileName.h"
+#include "platform/rtl/SysError.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QByteArray native(const QString& name) { return QFile::encodeName(name); }
-
 [[noreturn]] void raiseErrno(const char* what, const QString& name, int error)
 {
-    throw EDatabaseError(QStringLiteral("Cannot %1 \"%2\": %3")
-                             .arg(QLatin1String(what), name, QString::fromLocal8Bit(strerror(error))));
+    throw EDatabaseError(QStringLiteral("Cannot %1 \"%2\": %3").arg(QLatin1String(what), name, SysErrorMessage(error)));
 }
 
-void syncPath(const QString& name, int flags)
+void syncBytes(const QByteArray& path, const QString& name, int flags)
 {
-    const int fd = ::open(native(name).constData(), flags | O_CLOEXEC);
+    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
     if (fd < 0)
         raiseErrno("sync", name, errno);
     const int rc = ::fsync(fd);
@@ -33,20 +31,43 @@ void syncPath(const QString& name, int flags)
         raiseErrno("sync", name, error);
 }
 
-void syncFolderOf(const QString& name) { syncPath(QFileInfo(name).absolutePath(), O_RDONLY | O_DIRECTORY); }
+// A rename is durable only once the folder that holds the names is synced.
+void syncFolderOf(const QString& name)
+{
+    const QByteArray path = DbSystemFileName(name);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    syncBytes(folder, FileNameFromBytes(folder), O_RDONLY | O_DIRECTORY);
+}
 
 void removeIfThere(const QString& name)
 {
-    if (::unlink(native(name).constData()) != 0 && errno != ENOENT)
+    if (::unlink(DbSystemFileName(name).constData()) != 0 && errno != ENOENT)
         raiseErrno("remove", name, errno);
 }
 
 } // namespace
 
+QByteArray DbSystemFileName(const QString& FileName)
+{
+    QByteArray bytes;
+    if (!FileNameToBytes(FileName, bytes))
+        raiseErrno("use the file name", FileName, errno);
+    return bytes;
+}
+
+bool DbFileEntryExists(const QString& FileName)
+{
+    struct stat st;
+    return ::lstat(DbSystemFileName(FileName).constData(), &st) == 0;
+}
+
 QString ResolveDbFileName(const QString& FileName)
 {
-    const QString target = QFileInfo(FileName).canonicalFilePath();
-    return target.isEmpty() ? FileName : target;
+    char resolved[PATH_MAX];
+    if (!::realpath(DbSystemFileName(FileName).constData(), resolved))
+        return FileName;
+    return FileNameFromBytes(resolved);
 }
 
 QString DbTempFileName(const QString& FileName) { return FileName + QStringLiteral("-new"); }
@@ -58,31 +79,41 @@ void RemoveDbLeftovers(const QString& FileName)
     removeIfThere(temp + QStringLiteral("-journal"));
 }
 
-void SyncDbFile(const QString& FileName) { syncPath(FileName, O_RDONLY); }
+void CreateEmptyDbFile(const QString& FileName)
+{
+    const int fd = ::open(DbSystemFileName(FileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        raiseErrno("create", FileName, errno);
+    ::close(fd);
+}
+
+void SyncDbFile(const QString& FileName) { syncBytes(DbSystemFileName(FileName), FileName, O_RDONLY); }
 
 void CopyDbFileMode(const QString& Target, const QString& Temp)
 {
     struct stat st;
-    if (::stat(native(Target).constData(), &st) != 0)
+    if (::stat(DbSystemFileName(Target).constData(), &st) != 0)
         raiseErrno("read the permissions of", Target, errno);
-    if (::chmod(native(Temp).constData(), st.st_mode & 07777) != 0)
+    if (::chmod(DbSystemFileName(Temp).constData(), st.st_mode & 07777) != 0)
         raiseErrno("set the permissions of", Temp, errno);
 }
 
 void ReplaceDbFile(const QString& Temp, const QString& Target)
 {
-    if (::rename(native(Temp).constData(), native(Target).constData()) != 0)
+    if (::rename(DbSystemFileName(Temp).constData(), DbSystemFileName(Target).constData()) != 0)
         raiseErrno("replace", Target, errno);
     syncFolderOf(Target);
 }
 
 void PublishDbFile(const QString& Temp, const QString& Target)
 {
-    if (::renameat2(AT_FDCWD, native(Temp).constData(), AT_FDCWD, native(Target).constData(), RENAME_NOREPLACE) != 0) {
+    const QByteArray temp = DbSystemFileName(Temp);
+    const QByteArray target = DbSystemFileName(Target);
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL && errno != ENOSYS)
             raiseErrno("create", Target, errno);
         // A file system without an exclusive rename: a hard link fails on an existing name too.
-        if (::link(native(Temp).constData(), native(Target).constData()) != 0)
+        if (::link(temp.constData(), target.constData()) != 0)
             raiseErrno("create", Target, errno);
         removeIfThere(Temp);
     }

@@ -1,16 +1,24 @@
 #pragma once
 // File steps that let a database file be replaced without ever leaving a
 // half-written one under its name: the new file is written beside it under
-// a temporary name, synced to disk, and then renamed into place.
+// a temporary name, synced to disk, and then renamed into place. Names reach
+// the system byte for byte; failures raise EDatabaseError with the reason.
 
+#include <QByteArray>
 #include <QString>
 
+// The system's bytes for a file name.
+QByteArray DbSystemFileName(const QString& FileName);
+// Whether anything, a dangling link included, stands under the name.
+bool DbFileEntryExists(const QString& FileName);
 // The file a name stands for: the target of a link, else the name itself.
 QString ResolveDbFileName(const QString& FileName);
 // The temporary name a new version of FileName is written under.
 QString DbTempFileName(const QString& FileName);
 // Removes what an interrupted earlier run left beside FileName.
 void RemoveDbLeftovers(const QString& FileName);
+// Creates an empty file under a name that must be free.
+void CreateEmptyDbFile(const QString& FileName);
 // Flushes the file's contents to the disk.
 void SyncDbFile(const QString& FileName);
 // Gives Target's permission bits to Temp.
