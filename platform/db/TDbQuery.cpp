@@ -7,26 +7,10 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrUtils.h"
 
-void TDbQuery::TSqlLines::Clear()
+TDbQuery::TDbQuery(TComponent* AOwner) : TComponent(AOwner)
 {
-    FLines.clear();
-    FQuery->SqlChanged();
+    FSQL.OnChange = [this](TObject*) { SqlChanged(); };
 }
-
-void TDbQuery::TSqlLines::Add(const QString& S)
-{
-    FLines << S;
-    FQuery->SqlChanged();
-}
-
-const QString& TDbQuery::TSqlLines::Strings(int32_t Index) const
-{
-    if (Index < 0 || Index >= Count())
-        throw EStringListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
-    return FLines.at(Index);
-}
-
-TDbQuery::TDbQuery(TComponent* AOwner) : TComponent(AOwner) {}
 
 TDbQuery::~TDbQuery() { Close(); }
 

@@ -9,8 +9,8 @@
 #include "platform/db/TDbParam.h"
 #include "platform/db/DbSqlTokenizer.h"
 #include "platform/rtl/TComponent.h"
+#include "platform/rtl/TStringList.h"
 
-#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -19,25 +19,6 @@ class TDbStatement;
 
 class TDbQuery : public TComponent {
 public:
-    // The statement's text, one line per entry. Changing it closes the
-    // query and forgets the parameters' values.
-    class TSqlLines {
-    public:
-        void Clear();
-        void Add(const QString& S);
-        int32_t Count() const { return int32_t(FLines.size()); }
-        // Raises EStringListError "List index out of bounds (<n>)".
-        const QString& Strings(int32_t Index) const;
-        // The lines in order, one per line.
-        QString Text() const { return FLines.join(u'\n'); }
-
-    private:
-        friend class TDbQuery;
-        explicit TSqlLines(TDbQuery* Query) : FQuery(Query) {}
-        TDbQuery* FQuery;
-        QStringList FLines;
-    };
-
     explicit TDbQuery(TComponent* AOwner);
     ~TDbQuery() override;
 
@@ -45,7 +26,9 @@ public:
 
     const QString& DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const QString& Value);
-    TSqlLines* SQL() { return &FSQL; }
+    // The statement's text, one line per entry. Changing it closes the
+    // query and forgets the parameters' values.
+    TStrings* SQL() { return &FSQL; }
 
     // Raises EDatabaseError "Parameter '<name>' not found" for a name the
     // statement does not use; names compare without regard to case.
@@ -82,7 +65,7 @@ private:
     decltype(auto) Guard(F&& f) const;
 
     QString FDatabaseName;
-    TSqlLines FSQL{this};
+    TStringList FSQL;
     bool FParsed = false;
     TDbSqlTokens FTokens;
     std::vector<std::unique_ptr<TDbParam>> FParams;
