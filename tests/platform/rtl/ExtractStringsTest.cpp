@@ -1,3 +1,5 @@
+#include "PrintQString.h"
+
 #include "platform/rtl/ExtractStrings.h"
 #include "platform/rtl/TStringList.h"
 

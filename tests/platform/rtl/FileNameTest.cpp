@@ -1,3 +1,5 @@
+#include "PrintQString.h"
+
 #include "platform/rtl/FileName.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "PrintQString.h"
 #include "TempTree.h"
 
 #include "platform/rtl/FileDate.h"

@@ -1,3 +1,5 @@
+#include "PrintQString.h"
+
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrUtils.h"
 
