@@ -1,6 +1,9 @@
 // Main of every test program: an offscreen Qt application (also when ctest
 // or gtest_discover_tests runs the program without QT_QPA_PLATFORM) with a
-// fixed font family, so that text widths are the same on every machine.
+// fixed font family, so that text widths are the same on every machine, and
+// the layer's application object on top of it.
+
+#include "platform/wcl/TApplication.h"
 
 #include <QApplication>
 #include <QFont>
@@ -12,6 +15,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    Application->Initialize();
+    Application->SetTitle(QStringLiteral("Tessaral"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,120 @@
+#pragma once
+// A form: a top-level window that hosts controls. It shows and closes with
+// its events, keeps track of the focused control (OnEnter and OnExit of the
+// controls between the old and the new focus), handles the dialog keys
+// (Tab and the arrows move the focus) and can run modally.
+//
+// A form starts hidden. Application->CreateForm runs OnCreate after the
+// constructor; code that creates a form with new calls AfterConstruction.
+
+#include "platform/wcl/TWinControl.h"
+
+class QEventLoop;
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+
+using TModalResult = int32_t;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+constexpr TModalResult mrAll = 8;
+constexpr TModalResult mrNoToAll = 9;
+constexpr TModalResult mrYesToAll = 10;
+constexpr TModalResult mrClose = 11;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TShortCutEvent = std::function<void(WORD Key, TShiftState Shift, bool& Handled)>;
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    QString ClassName() const override { return QStringLiteral("TForm"); }
+
+    // Runs OnCreate once.
+    void AfterConstruction();
+
+    // The caption is the window title.
+    void SetText(const QString& Value) override;
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition Value) { FPosition = Value; }
+    TRect NonClientInsets() const override;
+    bool Showing() const override;
+
+    // Shows the form and brings it to the front.
+    void Show();
+    // OnCloseQuery, then OnClose with caHide (the main form ends the
+    // application); a modal form only sets ModalResult to mrCancel.
+    void Close();
+    // Frees the form once the message being handled is done.
+    void Release();
+    // Shows the form modally and handles messages until ModalResult is set;
+    // returns it. Raises EInvalidOperation "Cannot make a visible window
+    // modal" for a form that is visible already.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value);
+    bool Modal() const { return FModal; }
+    bool Active() const;
+
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* Control);
+    // Gives Control the focus (when the form is active; otherwise when it
+    // becomes active).
+    void FocusControl(TWinControl* Control);
+    void SetFocus() override;
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+
+    // Whether the key is a shortcut of the form; OnShortCut decides.
+    virtual bool IsShortCut(WORD Key, TShiftState Shift);
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TShortCutEvent OnShortCut;
+
+protected:
+    void Dispatch(TMessage& Message) override;
+    bool WidgetShouldShow() const override { return Visible(); }
+    void WindowGeometryChanged() override;
+    virtual void DoCreate();
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& Action);
+    virtual bool CloseQuery();
+
+private:
+    friend class TWinControl;
+
+    void UpdateWidgetVisibility() override;
+    // Sends CM_EXIT up from the old focus and CM_ENTER down to Control.
+    void SetFocusedControl(TWinControl* Control);
+    void ControlDestroying(TWinControl* Control);
+    void PlaceOnFirstShow();
+
+    TPosition FPosition = poDefaultPosOnly;
+    bool FCreated = false;
+    bool FShownOnce = false;
+    bool FKeyPreview = false;
+    bool FModal = false;
+    TModalResult FModalResult = mrNone;
+    QEventLoop* FModalLoop = nullptr;
+    TWinControl* FActiveControl = nullptr;
+    TWinControl* FFocusedControl = nullptr;
+};
+
+// The form a control is on, nullptr when none.
+TForm* GetParentForm(const TControl* Control);
