@@ -164,7 +164,8 @@ void TDbConnection::Attach(const QString& FileName, const char* SchemaName, cons
 {
     const int32_t physical = PhysicalDbPageSize(PageSize);
     const QByteArray key = keyBytes(Password);
-    TDbStatement s(*this, QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(QLatin1String(SchemaName)));
+    TDbStatement s(*this, QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(QLatin1String(SchemaName)),
+                   DbFileContext("write", FileName));
     s.BindText(1, DbSystemFileName(FileName));
     s.BindBlob(2, key);
     s.Step();

@@ -2,7 +2,9 @@
 // The database component: one encrypted database file (SQLCipher with
 // AES-128-CBC). Queries find it by its DatabaseName and open it on their
 // own when it is closed. PageSize is the file's logical page size, kept in
-// the file; the engine pages by the largest power of two not above it.
+// the file's header field user_version; the engine pages by the largest
+// power of two not above it. Databases and their queries belong to the
+// thread that uses them (the user-interface thread).
 
 #include "platform/db/DbFileConversion.h"
 #include "platform/rtl/TComponent.h"

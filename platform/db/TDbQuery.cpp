@@ -63,14 +63,22 @@ std::vector<QString> TDbQuery::Translate()
     return TranslateSql(FTokens);
 }
 
+TDbParam* TDbQuery::FindParam(const QString& Value) const
+{
+    for (const auto& p : FParams)
+        if (SameText(p->Name(), Value))
+            return p.get();
+    return nullptr;
+}
+
 TDbParam* TDbQuery::ParamByName(const QString& Value)
 {
-    return Guard([&]() -> TDbParam* {
+    return Guard([&] {
         Parse();
-        for (const auto& p : FParams)
-            if (SameText(p->Name(), Value))
-                return p.get();
-        Raise(QStringLiteral("Parameter '%1' not found").arg(Value));
+        TDbParam* p = FindParam(Value);
+        if (!p)
+            Raise(QStringLiteral("Parameter '%1' not found").arg(Value));
+        return p;
     });
 }
 
@@ -91,10 +99,7 @@ void TDbQuery::BindParams(TDbStatement& Statement) const
         const QString name = Statement.ParameterName(i);
         if (!name.startsWith(u':'))
             Raise(QStringLiteral("Only named parameters (:name) are supported"));
-        const TDbParam* param = nullptr;
-        for (const auto& p : FParams)
-            if (SameText(p->Name(), name.mid(1)))
-                param = p.get();
+        const TDbParam* param = FindParam(name.mid(1));
         if (!param)
             Raise(QStringLiteral("Parameter '%1' not found").arg(name.mid(1)));
         if (!param->Assigned())

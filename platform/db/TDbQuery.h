@@ -54,6 +54,7 @@ private:
     void SqlChanged();
     void Parse();
     std::vector<QString> Translate();
+    TDbParam* FindParam(const QString& Value) const;
     TDbDatabase* Database() const;
     void Run(TDbStatement& Statement);
     void BindParams(TDbStatement& Statement) const;

@@ -5,6 +5,7 @@
 #include "PrintQString.h"
 #include "platform/db/TDbDatabase.h"
 #include "platform/db/TDbQuery.h"
+#include "platform/rtl/Exception.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -12,6 +13,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+
+// The message of the error f raises; a marker text when it raises none.
+template <typename E = EDatabaseError, typename F>
+QString errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const E& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no error>");
+}
 
 class DbTest : public ::testing::Test {
 protected:

@@ -25,17 +25,6 @@ bool readableWith(const QString& file, const char* password, const char* cipher,
     return ok;
 }
 
-template <typename F>
-QString errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EDatabaseError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no EDatabaseError>");
-}
-
 } // namespace
 
 TEST_F(DbTest, CreatedFileIsEncryptedWithAes128UnderThePasswordAndKeepsItsLogicalPageSize)

@@ -6,17 +6,6 @@ using namespace BookmarkStatements;
 
 namespace {
 
-template <typename E = EDatabaseError, typename F>
-QString errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
-
 struct Bookmark {
     int32_t view;
     int32_t type;
