@@ -2,7 +2,7 @@
 // A temporary folder for database files, and short ways to make databases
 // and run statements in tests.
 
-#include "PrintQString.h"
+#include "platform/rtl/PrintQString.h"
 #include "platform/db/TDbDatabase.h"
 #include "platform/db/TDbQuery.h"
 #include "platform/rtl/Exception.h"
