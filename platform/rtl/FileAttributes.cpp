@@ -6,11 +6,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <sys/xattr.h>
+#include <utility>
 
 namespace {
 
 const char kDosAttrib[] = "user.DOSATTRIB";
 constexpr int32_t kStoredBits = faHidden | faSysFile | faArchive;
+
+const std::pair<int32_t, TFileAttribute> kSetMembers[] = {
+    {faReadOnly, TFileAttribute::faReadOnly}, {faHidden, TFileAttribute::faHidden},
+    {faSysFile, TFileAttribute::faSystem},    {faDirectory, TFileAttribute::faDirectory},
+    {faArchive, TFileAttribute::faArchive},   {faSymLink, TFileAttribute::faSymLink},
+};
 
 bool xattrUnsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
 
@@ -118,35 +125,17 @@ int32_t FileSetAttr(const QString& FileName, int32_t Attr)
 TFileAttributes FileAttrToSet(int32_t Attr)
 {
     TFileAttributes set;
-    if (Attr & faReadOnly)
-        set += TFileAttribute::faReadOnly;
-    if (Attr & faHidden)
-        set += TFileAttribute::faHidden;
-    if (Attr & faSysFile)
-        set += TFileAttribute::faSystem;
-    if (Attr & faDirectory)
-        set += TFileAttribute::faDirectory;
-    if (Attr & faArchive)
-        set += TFileAttribute::faArchive;
-    if (Attr & faSymLink)
-        set += TFileAttribute::faSymLink;
+    for (const auto& [bit, member] : kSetMembers)
+        if (Attr & bit)
+            set += member;
     return set;
 }
 
 int32_t FileAttrFromSet(TFileAttributes Attributes)
 {
     int32_t attr = 0;
-    if (Attributes.Contains(TFileAttribute::faReadOnly))
-        attr |= faReadOnly;
-    if (Attributes.Contains(TFileAttribute::faHidden))
-        attr |= faHidden;
-    if (Attributes.Contains(TFileAttribute::faSystem))
-        attr |= faSysFile;
-    if (Attributes.Contains(TFileAttribute::faDirectory))
-        attr |= faDirectory;
-    if (Attributes.Contains(TFileAttribute::faArchive))
-        attr |= faArchive;
-    if (Attributes.Contains(TFileAttribute::faSymLink))
-        attr |= faSymLink;
+    for (const auto& [bit, member] : kSetMembers)
+        if (Attributes.Contains(member))
+            attr |= bit;
     return attr;
 }

@@ -30,6 +30,11 @@ void RaisePathNotFound(const QString& path)
     throw EDirectoryNotFoundException(Format(u"Path \"%s\" not found"_qs, {path}), ENOENT);
 }
 
+void RaiseDeleteError(const QString& path, int errorCode)
+{
+    throw EInOutError(Format(u"Cannot delete \"%s\". %s"_qs, {path, SysErrorMessage(errorCode)}), errorCode);
+}
+
 void RequireDirectory(const QString& path)
 {
     if (!DirectoryExists(path))

@@ -21,6 +21,8 @@ int32_t AttributesFromStat(const QByteArray& sysPath, const QString& name, const
 // RequireDirectory raises EDirectoryNotFoundException without a folder.
 void RequireFile(const QString& path);
 [[noreturn]] void RaisePathNotFound(const QString& path);
+// Raises EInOutError "Cannot delete "<path>". <reason>".
+[[noreturn]] void RaiseDeleteError(const QString& path, int errorCode);
 void RequireDirectory(const QString& path);
 
 // One time of the entry a path leads to (links followed), in local time:

@@ -1,9 +1,6 @@
 #include "platform/rtl/TDirectory.h"
 
-#include "platform/rtl/Exception.h"
 #include "platform/rtl/FileName.h"
-#include "platform/rtl/Format.h"
-#include "platform/rtl/SysError.h"
 #include "platform/rtl/SysFile.h"
 
 #include <cerrno>
@@ -92,18 +89,13 @@ private:
     QByteArray FFirstPath;
 };
 
-[[noreturn]] void raiseDeleteError(const QString& path, int err)
-{
-    throw EInOutError(Format(u"Cannot delete \"%s\". %s"_qs, {path, SysErrorMessage(err)}), err);
-}
-
 } // namespace
 
 void TDirectory::Delete(const QString& Path, bool Recursive)
 {
     const QString path = WithoutTrailingDelimiters(Path);
     if (path == u"/")
-        raiseDeleteError(path, EBUSY);
+        RaiseDeleteError(path, EBUSY);
 
     QByteArray sysPath;
     struct stat st {}, target {};
@@ -112,53 +104,20 @@ void TDirectory::Delete(const QString& Path, bool Recursive)
         RaisePathNotFound(Path);
     if (S_ISLNK(st.st_mode)) {
         if (unlink(sysPath.constData()) != 0)
-            raiseDeleteError(path, errno);
+            RaiseDeleteError(path, errno);
         return;
     }
 
     if (Recursive) {
         const int fd = open(sysPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
-            raiseDeleteError(path, errno);
+            RaiseDeleteError(path, errno);
         TreeRemover remover;
         remover.Empty(fd, sysPath);
         close(fd);
         if (remover.FirstError() != 0)
-            raiseDeleteError(FileNameFromBytes(remover.FirstPath()), remover.FirstError());
+            RaiseDeleteError(FileNameFromBytes(remover.FirstPath()), remover.FirstError());
     }
     if (rmdir(sysPath.constData()) != 0)
-        raiseDeleteError(path, errno);
-}
-
-TFileAttributes TDirectory::GetAttributes(const QString& Path)
-{
-    RequireDirectory(Path);
-    const int32_t attr = FileGetAttr(Path);
-    if (attr == faInvalid)
-        RequireDirectory(Path);
-    return FileAttrToSet(attr);
-}
-
-void TDirectory::SetAttributes(const QString& Path, TFileAttributes Attributes)
-{
-    RequireDirectory(Path);
-    FileSetAttr(Path, FileAttrFromSet(Attributes));
-}
-
-TDateTime TDirectory::GetCreationTime(const QString& Path)
-{
-    RequireDirectory(Path);
-    return ReadFileTime(Path, TFileTimeKind::Creation);
-}
-
-TDateTime TDirectory::GetLastAccessTime(const QString& Path)
-{
-    RequireDirectory(Path);
-    return ReadFileTime(Path, TFileTimeKind::LastAccess);
-}
-
-TDateTime TDirectory::GetLastWriteTime(const QString& Path)
-{
-    RequireDirectory(Path);
-    return ReadFileTime(Path, TFileTimeKind::LastWrite);
+        RaiseDeleteError(path, errno);
 }

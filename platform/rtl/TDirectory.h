@@ -1,13 +1,11 @@
 #pragma once
-// Operations on one folder by name. Those that need the folder raise
-// EDirectoryNotFoundException when it is missing.
+// Operations on one folder by name; attributes and times in TFileEntry.h.
 
-#include "platform/rtl/FileAttributes.h"
-#include "platform/rtl/TDateTime.h"
+#include "platform/rtl/TFileEntry.h"
 
 #include <QString>
 
-class TDirectory {
+class TDirectory : public TFileEntry<TFileEntryKind::Directory> {
 public:
     // Removes the folder; with Recursive, everything in it first. A symbolic
     // link is removed itself and never entered, at the top as at any depth,
@@ -15,11 +13,4 @@ public:
     // EInOutError naming the first entry that could not be removed, after
     // removing all that could be.
     static void Delete(const QString& Path, bool Recursive = false);
-
-    static TFileAttributes GetAttributes(const QString& Path);
-    static void SetAttributes(const QString& Path, TFileAttributes Attributes);
-
-    static TDateTime GetCreationTime(const QString& Path);
-    static TDateTime GetLastAccessTime(const QString& Path);
-    static TDateTime GetLastWriteTime(const QString& Path);
 };

@@ -1,4 +1,5 @@
 #include "PrintQString.h"
+#include "Utf16Units.h"
 
 #include "platform/rtl/FileName.h"
 
@@ -14,14 +15,6 @@ struct CodecCase {
     QString text;
 };
 
-QString units(std::initializer_list<char16_t> list)
-{
-    QString s;
-    for (char16_t c : list)
-        s.append(QChar(c));
-    return s;
-}
-
 } // namespace
 
 TEST(FileName, DecodesValidUtf8AndEscapesEveryStrayByteLosslessly)
@@ -31,14 +24,14 @@ TEST(FileName, DecodesValidUtf8AndEscapesEveryStrayByteLosslessly)
         {"two-byte", "caf\xC3\xA9", u"café"_qs},
         {"three-byte", "\xE2\x82\xAC", u"€"_qs},
         {"four-byte", "\xF0\x9F\x98\x80", QString::fromUtf8("\xF0\x9F\x98\x80")},
-        {"latin-1 byte", "caf\xE9", units({u'c', u'a', u'f', 0xDCE9})},
-        {"lone continuation", "\x80x", units({0xDC80, u'x'})},
-        {"ff fe", "\xFF\xFE", units({0xDCFF, 0xDCFE})},
-        {"truncated sequence", "a\xE2\x82", units({u'a', 0xDCE2, 0xDC82})},
-        {"overlong slash", "\xC0\xAF", units({0xDCC0, 0xDCAF})},
-        {"encoded surrogate", "\xED\xB2\x80", units({0xDCED, 0xDCB2, 0xDC80})},
-        {"above U+10FFFF", "\xF4\x90\x80\x80", units({0xDCF4, 0xDC90, 0xDC80, 0xDC80})},
-        {"valid after invalid", "\xFF\xC3\xA9", units({0xDCFF, 0x00E9})},
+        {"latin-1 byte", "caf\xE9", Utf16Units({u'c', u'a', u'f', 0xDCE9})},
+        {"lone continuation", "\x80x", Utf16Units({0xDC80, u'x'})},
+        {"ff fe", "\xFF\xFE", Utf16Units({0xDCFF, 0xDCFE})},
+        {"truncated sequence", "a\xE2\x82", Utf16Units({u'a', 0xDCE2, 0xDC82})},
+        {"overlong slash", "\xC0\xAF", Utf16Units({0xDCC0, 0xDCAF})},
+        {"encoded surrogate", "\xED\xB2\x80", Utf16Units({0xDCED, 0xDCB2, 0xDC80})},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", Utf16Units({0xDCF4, 0xDC90, 0xDC80, 0xDC80})},
+        {"valid after invalid", "\xFF\xC3\xA9", Utf16Units({0xDCFF, 0x00E9})},
     };
     for (const CodecCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -64,11 +57,11 @@ TEST(FileName, RefusesTextThatNoNameCanCarry)
 {
     QByteArray out = "unchanged";
     errno = 0;
-    EXPECT_FALSE(FileNameToBytes(units({u'a', 0, u'b'}), out));
+    EXPECT_FALSE(FileNameToBytes(Utf16Units({u'a', 0, u'b'}), out));
     EXPECT_EQ(errno, EINVAL);
-    EXPECT_FALSE(FileNameToBytes(units({u'a', 0xD800}), out));
+    EXPECT_FALSE(FileNameToBytes(Utf16Units({u'a', 0xD800}), out));
     EXPECT_EQ(errno, EILSEQ);
-    EXPECT_FALSE(FileNameToBytes(units({0xDC10}), out));
+    EXPECT_FALSE(FileNameToBytes(Utf16Units({0xDC10}), out));
     EXPECT_EQ(errno, EILSEQ);
     EXPECT_EQ(out, "unchanged");
 }

@@ -1,4 +1,6 @@
 #include "PrintQString.h"
+#include "StringLines.h"
+#include "Utf16Units.h"
 #include "TempTree.h"
 
 #include "platform/rtl/Exception.h"
@@ -6,26 +8,6 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
-
-namespace {
-
-QStringList Lines(const TStrings& s)
-{
-    QStringList out;
-    for (int32_t i = 0; i < s.Count(); ++i)
-        out << s.Strings(i);
-    return out;
-}
-
-QString U(std::initializer_list<char16_t> units)
-{
-    QString s;
-    for (char16_t c : units)
-        s.append(QChar(c));
-    return s;
-}
-
-} // namespace
 
 TEST(LoadFromFile, TheByteOrderMarkDecidesTheEncodingElseUtf8ShowingStrayBytes)
 {
@@ -40,11 +22,11 @@ TEST(LoadFromFile, TheByteOrderMarkDecidesTheEncodingElseUtf8ShowingStrayBytes)
         {"utf-8 mark", "\xEF\xBB\xBFna\xC3\xAFve", {u"naïve"_qs}},
         {"utf-16le mark", QByteArray("\xFF\xFEh\0i\0\n\0\xAC\x20", 10), {u"hi"_qs, u"€"_qs}},
         {"utf-16be mark", QByteArray("\xFE\xFF\0h\0i\0\r\0\n\x20\xAC", 12), {u"hi"_qs, u"€"_qs}},
-        {"utf-16 odd last byte", QByteArray("\xFF\xFEo\0k\0!", 7), {U({u'o', u'k', 0xFFFD})}},
+        {"utf-16 odd last byte", QByteArray("\xFF\xFEo\0k\0!", 7), {Utf16Units({u'o', u'k', 0xFFFD})}},
         {"latin-1 text", "caf\xE9 cr\xE8me", {u"café crème"_qs}},
-        {"windows-1252 punctuation", "\x93quoted\x94 \x80 \x81", {U({0x201C, u'q', u'u', u'o', u't', u'e', u'd', 0x201D, u' ', 0x20AC, u' ', 0x0081})}},
-        {"stray byte inside utf-8", "\xC3\xA9\xFF\xC3\xA9", {U({0xE9, 0xFF, 0xE9})}},
-        {"truncated sequence at the end", "ok\xE2\x82", {U({u'o', u'k', 0xE2, 0x201A})}},
+        {"windows-1252 punctuation", "\x93quoted\x94 \x80 \x81", {Utf16Units({0x201C, u'q', u'u', u'o', u't', u'e', u'd', 0x201D, u' ', 0x20AC, u' ', 0x0081})}},
+        {"stray byte inside utf-8", "\xC3\xA9\xFF\xC3\xA9", {Utf16Units({0xE9, 0xFF, 0xE9})}},
+        {"truncated sequence at the end", "ok\xE2\x82", {Utf16Units({u'o', u'k', 0xE2, 0x201A})}},
         {"empty file", "", {}},
         {"only a mark", "\xEF\xBB\xBF", {}},
     };

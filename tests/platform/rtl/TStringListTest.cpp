@@ -1,4 +1,5 @@
 #include "PrintQString.h"
+#include "StringLines.h"
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TStringList.h"
@@ -10,14 +11,6 @@ namespace {
 
 // Objects stand for column masks in some lists: integers carried as pointers.
 TObject* Mask(intptr_t value) { return reinterpret_cast<TObject*>(value); }
-
-QStringList Lines(const TStrings& s)
-{
-    QStringList out;
-    for (int32_t i = 0; i < s.Count(); ++i)
-        out << s.Strings(i);
-    return out;
-}
 
 } // namespace
 
