@@ -163,3 +163,28 @@ TEST(FindFile, RootReportsItsDotEntriesAsTheSystemDoes)
     EXPECT_TRUE(root.contains(u".."_qs));
     EXPECT_TRUE(root.contains(u"tmp"_qs) || root.contains(u"usr"_qs));
 }
+
+TEST(FindFile, EntriesThatVanishAfterTheFolderWasReadAreSkipped)
+{
+    TempTree t;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        t.File(name, "x");
+    // The order the system lists them in, which stays while nothing changes.
+    QStringList order;
+    TSearchRec sr;
+    for (int32_t rc = FindFirst(t.Path(u"*"_qs), 0, sr); rc == 0; rc = FindNext(sr))
+        order << sr.Name;
+    FindClose(sr);
+    ASSERT_EQ(order.size(), 5);
+
+    // The folder's names are read in one go; all but the first and the last
+    // vanish before the enumeration goes on.
+    ASSERT_EQ(FindFirst(t.Path(u"*"_qs), 0, sr), 0);
+    EXPECT_EQ(sr.Name, order.first());
+    for (qsizetype i = 1; i + 1 < order.size(); ++i)
+        ::unlink(t.Raw(order[i].toUtf8()).constData());
+    ASSERT_EQ(FindNext(sr), 0);
+    EXPECT_EQ(sr.Name, order.last());
+    EXPECT_EQ(FindNext(sr), ENOENT);
+    FindClose(sr);
+}
