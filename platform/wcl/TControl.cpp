@@ -2,8 +2,10 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/wcl/CursorShape.h"
+#include "platform/wcl/QtFont.h"
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TControlBridge.h"
+#include "platform/wcl/TFont.h"
 #include "platform/wcl/TWinControl.h"
 
 #include <QCursor>
@@ -42,6 +44,8 @@ TControl::TControl(TComponent* AOwner, QWidget* AWidget) : TComponent(AOwner), F
 void TControl::Init()
 {
     TESSARAL_ASSERT(FWidget && !FWidget->parent());
+    FFont = std::make_unique<TFont>();
+    FFont->OnChange = [this](TObject*) { FontChanged(); };
     FWidget->hide();
     FWidget->setMouseTracking(true);
     FWidget->setGeometry(0, 0, 0, 0);
@@ -288,6 +292,66 @@ void TControl::SetText(const QString& Value)
         return;
     FText = Value;
     Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+// --- Font and colour
+
+void TControl::SetFont(TFont* Value)
+{
+    if (Value)
+        FFont->Assign(Value);
+}
+
+void TControl::FontChanged()
+{
+    if (!FFontFromParent)
+        FParentFont = false;
+    if (FWidget)
+        FWidget->setFont(ToQFont(*FFont));
+    Perform(CM_FONTCHANGED, 0, 0);
+}
+
+void TControl::ParentFontChanged()
+{
+    if (!FParentFont || !FParent)
+        return;
+    FFontFromParent = true;
+    try {
+        FFont->Assign(FParent->Font());
+    } catch (...) {
+        FFontFromParent = false;
+        throw;
+    }
+    FFontFromParent = false;
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    FParentFont = Value;
+    ParentFontChanged();
+}
+
+void TControl::SetColor(TColor Value)
+{
+    FParentColor = false;
+    if (FColor == Value)
+        return;
+    FColor = Value;
+    Perform(CM_COLORCHANGED, 0, 0);
+}
+
+void TControl::ParentColorChanged()
+{
+    if (!FParentColor || !FParent || FColor == FParent->Color())
+        return;
+    FColor = FParent->Color();
+    Perform(CM_COLORCHANGED, 0, 0);
+}
+
+void TControl::SetParentColor(bool Value)
+{
+    FParentColor = Value;
+    ParentColorChanged();
 }
 
 // --- Hints

@@ -32,6 +32,7 @@
 #include "platform/rtl/TSet.h"
 #include "platform/rtl/Types.h"
 #include "platform/wcl/Messages.h"
+#include "platform/wcl/TColor.h"
 #include "platform/wcl/TCursor.h"
 #include "platform/wcl/TShiftState.h"
 
@@ -45,6 +46,7 @@ class QEvent;
 class TWinControl;
 class TPopupMenu;
 class TControlBridge;
+class TFont;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -121,6 +123,17 @@ public:
     QString Caption() const { return Text(); }
     void SetCaption(const QString& Value) { SetText(Value); }
 
+    // The font and colour. A control with ParentFont (ParentColor) takes
+    // its parent's and follows its changes until it is given its own.
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(TFont* Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+
     const QString& Hint() const { return FHint; }
     void SetHint(const QString& Value);
     bool ShowHint() const { return FShowHint; }
@@ -152,7 +165,8 @@ public:
     LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
 
     // --- Painting and order
-    void Invalidate();
+    // Asks for the control to be painted again.
+    virtual void Invalidate();
     // Paints what is invalid now.
     void Update();
     void Repaint();
@@ -245,6 +259,10 @@ private:
     void DestroyWidget();
     void RememberAnchorPlace();
     void ShowHintNow(TPoint ScreenPos);
+    void FontChanged();
+    // Takes the parent's font (colour) when ParentFont (ParentColor) is set.
+    void ParentFontChanged();
+    void ParentColorChanged();
     bool EffectiveShowHint() const;
     void UpdateHintShown();
 
@@ -262,6 +280,11 @@ private:
     TSize FAnchorParentSize;
     bool FAnchorPlaceKnown = false;
 
+    std::unique_ptr<TFont> FFont;
+    bool FFontFromParent = false;
+    bool FParentFont = true;
+    TColor FColor = clWindow;
+    bool FParentColor = true;
     bool FVisible = true;
     bool FEnabled = true;
     QString FText;

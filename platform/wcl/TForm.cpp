@@ -39,6 +39,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
     Widget()->setWindowFlag(Qt::Window);
     Widget()->setFocusPolicy(Qt::NoFocus);
     SetVisible(false);
+    SetColor(clBtnFace);
     SetBounds(0, 0, 320, 240);
 }
 

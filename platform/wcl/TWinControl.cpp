@@ -93,6 +93,8 @@ void TWinControl::InsertControl(TControl* AControl)
     AControl->UpdateWidgetGeometry();
     AControl->UpdateWidgetVisibility();
     AControl->RememberAnchorPlace();
+    AControl->ParentFontChanged();
+    AControl->ParentColorChanged();
     if (AControl->Align() != alNone)
         AlignAll();
 }
@@ -621,6 +623,21 @@ void TWinControl::Dispatch(TMessage& Message)
     case WM_PAINT:
         DefaultHandler(Message);
         PaintBorder();
+        break;
+    case CM_FONTCHANGED:
+    case CM_COLORCHANGED:
+        DefaultHandler(Message);
+        for (TControl* c : std::vector<TControl*>(FControls)) {
+            if (std::find(FControls.begin(), FControls.end(), c) == FControls.end())
+                continue;
+            if (Message.Msg == CM_FONTCHANGED)
+                c->ParentFontChanged();
+            else
+                c->ParentColorChanged();
+            if (alive.expired())
+                return;
+        }
+        Invalidate();
         break;
     case CM_DIALOGKEY:
         for (TControl* c : std::vector<TControl*>(FControls)) {

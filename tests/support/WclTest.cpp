@@ -5,6 +5,7 @@
 #include "WclTest.h"
 
 #include "platform/wcl/TControl.h"
+#include "platform/wcl/TCustomControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -170,6 +171,11 @@ void PostMouseClick(TControl* Target, TPoint Pos, Qt::MouseButton Button, Qt::Ke
 QImage GrabWindow(TControl* Target)
 {
     return widgetOf(Target)->grab().toImage();
+}
+
+QImage SurfaceOf(TCustomControl* Target)
+{
+    return Target->Surface()->copy();
 }
 
 std::shared_ptr<TDialogAnswer> AnswerNextDialog(const QString& ButtonText)

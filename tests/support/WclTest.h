@@ -16,6 +16,7 @@
 
 class QWidget;
 class TControl;
+class TCustomControl;
 
 // A fixture whose Form (400 x 300 client pixels) is shown and active; it is
 // freed after the test, with everything on it.
@@ -56,6 +57,8 @@ void PostMouseClick(TControl* Target, TPoint Pos, Qt::MouseButton Button = Qt::L
 
 // What the control's window shows now, painted afresh (client and border).
 QImage GrabWindow(TControl* Target);
+// A copy of the control's window surface (its client area as drawn).
+QImage SurfaceOf(TCustomControl* Target);
 
 // Answers the next modal dialog: once it runs, clicks its button whose text
 // (without "&") is ButtonText, and records what the dialog said.
