@@ -1,0 +1,99 @@
+#include "platform/wcl/TEdit.h"
+
+#include "platform/wcl/EditHeight.h"
+#include "platform/wcl/QtColor.h"
+#include "platform/wcl/TApplication.h"
+#include "platform/wcl/TFont.h"
+
+#include <QLineEdit>
+#include <QPalette>
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit)
+{
+    auto* edit = static_cast<QLineEdit*>(Widget());
+    SetControlStyle(TControlStyle{csSetCaption, csDoubleClicks, csFixedHeight});
+    SetColor(clWindow);
+    SetTabStop(true);
+    SetBounds(0, 0, 121, 21);
+    AdjustHeight();
+    ApplyColors();
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString&) {
+        try {
+            Change();
+        } catch (...) {
+            Application->HandleException(this);
+        }
+    });
+}
+
+TEdit::~TEdit() = default;
+
+QString TEdit::Text() const
+{
+    return static_cast<QLineEdit*>(Widget())->text();
+}
+
+void TEdit::SetText(const QString& Value)
+{
+    static_cast<QLineEdit*>(Widget())->setText(Value);
+}
+
+bool TEdit::ReadOnly() const
+{
+    return static_cast<QLineEdit*>(Widget())->isReadOnly();
+}
+
+void TEdit::SetReadOnly(bool Value)
+{
+    static_cast<QLineEdit*>(Widget())->setReadOnly(Value);
+}
+
+void TEdit::SetAutoSize(bool Value)
+{
+    if (FAutoSize == Value)
+        return;
+    FAutoSize = Value;
+    AdjustHeight();
+}
+
+void TEdit::AdjustHeight()
+{
+    if (FAutoSize)
+        SetHeight(EditHeight(Font()));
+}
+
+void TEdit::ApplyColors()
+{
+    auto* edit = static_cast<QLineEdit*>(Widget());
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Base, ToQColor(Color()));
+    pal.setColor(QPalette::Text, ToQColor(Font()->Color()));
+    edit->setPalette(pal);
+}
+
+void TEdit::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_GETDLGCODE:
+        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+        break;
+    case CM_FONTCHANGED:
+        TWinControl::Dispatch(Message);
+        AdjustHeight();
+        ApplyColors();
+        break;
+    case CM_COLORCHANGED:
+        TWinControl::Dispatch(Message);
+        ApplyColors();
+        break;
+    default:
+        TWinControl::Dispatch(Message);
+        break;
+    }
+}
+
+void TEdit::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
