@@ -1,6 +1,6 @@
 #include "platform/wcl/TButton.h"
 
-#include "platform/wcl/TApplication.h"
+#include "platform/wcl/Guarded.h"
 #include "platform/wcl/TForm.h"
 #include "platform/wcl/WinApi.h"
 
@@ -14,13 +14,7 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new QPushButton)
     SetControlStyle(TControlStyle{csSetCaption, csDoubleClicks});
     SetTabStop(true);
     SetBounds(0, 0, 75, 25);
-    QObject::connect(button, &QPushButton::clicked, button, [this] {
-        try {
-            Click();
-        } catch (...) {
-            Application->HandleException(this);
-        }
-    });
+    QObject::connect(button, &QPushButton::clicked, button, Guarded(this, [this](bool) { Click(); }));
 }
 
 TButton::~TButton() = default;

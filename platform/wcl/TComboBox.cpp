@@ -2,7 +2,7 @@
 
 #include "platform/rtl/TStrings.h"
 #include "platform/wcl/EditHeight.h"
-#include "platform/wcl/TApplication.h"
+#include "platform/wcl/Guarded.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -87,13 +87,7 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner, new QComboBox)
     ApplyStyle();
     SetTabStop(true);
     SetBounds(0, 0, 145, 0);
-    QObject::connect(box, &QComboBox::activated, box, [this](int) {
-        try {
-            UserChose();
-        } catch (...) {
-            Application->HandleException(this);
-        }
-    });
+    QObject::connect(box, &QComboBox::activated, box, Guarded(this, [this](int) { UserChose(); }));
 }
 
 TComboBox::~TComboBox() = default;
@@ -115,13 +109,7 @@ void TComboBox::ApplyStyle()
     if (QLineEdit* edit = box->lineEdit()) {
         edit->setText(chosen >= 0 ? box->itemText(chosen) : QString());
         // Typing changes the text; text set by code does not report.
-        QObject::connect(edit, &QLineEdit::textEdited, box, [this](const QString&) {
-            try {
-                Change();
-            } catch (...) {
-                Application->HandleException(this);
-            }
-        });
+        QObject::connect(edit, &QLineEdit::textEdited, box, Guarded(this, [this](const QString&) { Change(); }));
     }
     box->setCurrentIndex(chosen);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/wcl/EditHeight.h"
 #include "platform/wcl/QtColor.h"
-#include "platform/wcl/TApplication.h"
+#include "platform/wcl/Guarded.h"
 #include "platform/wcl/TFont.h"
 
 #include <QLineEdit>
@@ -17,13 +17,7 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit)
     SetBounds(0, 0, 121, 21);
     AdjustHeight();
     ApplyColors();
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString&) {
-        try {
-            Change();
-        } catch (...) {
-            Application->HandleException(this);
-        }
-    });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, Guarded(this, [this](const QString&) { Change(); }));
 }
 
 TEdit::~TEdit() = default;

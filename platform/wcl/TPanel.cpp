@@ -29,18 +29,20 @@ TPanel::~TPanel() = default;
 
 void TPanel::SetBevelInner(TBevelCut Value)
 {
-    if (FBevelInner == Value)
-        return;
-    FBevelInner = Value;
-    Realign();
-    Invalidate();
+    SetBevel(FBevelInner, Value);
 }
 
 void TPanel::SetBevelOuter(TBevelCut Value)
 {
-    if (FBevelOuter == Value)
+    SetBevel(FBevelOuter, Value);
+}
+
+void TPanel::SetBevel(TBevelCut& Bevel, TBevelCut Value)
+{
+    if (Bevel == Value)
         return;
-    FBevelOuter = Value;
+    Bevel = Value;
+    // The bevels take room from the children.
     Realign();
     Invalidate();
 }

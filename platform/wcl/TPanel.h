@@ -29,6 +29,8 @@ protected:
     void Dispatch(TMessage& Message) override;
 
 private:
+    void SetBevel(TBevelCut& Bevel, TBevelCut Value);
+
     TBevelCut FBevelInner = bvNone;
     TBevelCut FBevelOuter = bvRaised;
     TAlignment FAlignment = taCenter;

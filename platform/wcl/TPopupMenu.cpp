@@ -1,6 +1,6 @@
 #include "platform/wcl/TPopupMenu.h"
 
-#include "platform/wcl/TApplication.h"
+#include "platform/wcl/Guarded.h"
 #include "platform/wcl/TImageList.h"
 
 #include <QApplication>
@@ -124,14 +124,10 @@ void TPopupMenu::Popup(int32_t X, int32_t Y)
     std::weak_ptr<void> alive = actions[chosen].Alive;
     QMetaObject::invokeMethod(
         qApp,
-        [item, alive] {
-            if (alive.expired())
-                return;
-            try {
-                item->Click();
-            } catch (...) {
-                Application->HandleException(item);
-            }
-        },
+        Guarded(item,
+                [item, alive] {
+                    if (!alive.expired())
+                        item->Click();
+                }),
         Qt::QueuedConnection);
 }

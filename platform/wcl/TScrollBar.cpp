@@ -1,7 +1,7 @@
 #include "platform/wcl/TScrollBar.h"
 
 #include "platform/rtl/Exception.h"
-#include "platform/wcl/TApplication.h"
+#include "platform/wcl/Guarded.h"
 #include "platform/wcl/WinApi.h"
 
 #include <QScrollBar>
@@ -29,13 +29,7 @@ TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner, new ScrollBarWi
     SetBounds(0, 0, 121, GetSystemMetrics(SM_CYHSCROLL));
     SetTabStop(true);
     auto* bar = static_cast<QScrollBar*>(Widget());
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this](int action) {
-        try {
-            UserAction(action);
-        } catch (...) {
-            Application->HandleException(this);
-        }
-    });
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, Guarded(this, [this](int action) { UserAction(action); }));
     SyncWidget();
 }
 
