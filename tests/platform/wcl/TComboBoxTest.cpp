@@ -6,7 +6,10 @@
 #include "platform/wcl/TComboBox.h"
 #include "platform/wcl/TFont.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 
 #include <vector>
 
@@ -115,6 +118,21 @@ TEST_F(ComboBox, TheUsersChoiceClicksThenSelects)
     C->OnSelect = [this](TObject* Sender) { record(Sender, QStringLiteral("select")); };
     KeyClick(C, Qt::Key_Up);
     EXPECT_EQ(Events, (std::vector<QString>{"click:0", "select:0"}));
+}
+
+TEST_F(ComboBox, AChoiceFromTheOpenListReportsToo)
+{
+    MouseClick(C, TPoint(50, 8));
+    auto* box = static_cast<QComboBox*>(C->Widget());
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    // (The open list ignores a mouse release right after it opened.)
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(C->ItemIndex(), 2);
+    EXPECT_EQ(C->Text(), QStringLiteral("Type"));
+    EXPECT_EQ(Events, (std::vector<QString>{"click:2", "change:2"}));
 }
 
 TEST_F(ComboBox, TheHeightFollowsTheFont)

@@ -118,3 +118,15 @@ TEST_F(Edit, ColourAndReadOnly)
     EXPECT_EQ(E->Text(), QString());
     EXPECT_TRUE(E->ReadOnly());
 }
+
+TEST_F(Edit, AClickPutsTheFocusIntoTheEdit)
+{
+    auto* other = new TEdit(Form);
+    other->SetBounds(10, 40, 150, 21);
+    other->SetParent(Form);
+    MouseClick(other, TPoint(20, 10));
+    EXPECT_TRUE(other->Focused());
+    TypeText(other, QStringLiteral("hi"));
+    EXPECT_EQ(other->Text(), QStringLiteral("hi"));
+    EXPECT_EQ(E->Text(), QString());
+}

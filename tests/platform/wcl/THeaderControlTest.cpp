@@ -179,6 +179,12 @@ TEST_F(HeaderControl, DraggingAnEdgeTracksAndThenResizesOnce)
                                             Track(0, 130, tsTrackMove), Track(0, 130, tsTrackEnd), Resize(0)}));
     EXPECT_EQ(section(0)->Width(), 130);
     EXPECT_EQ(section(1)->Left(), 130);
+
+    // The header keeps the mouse while the edge is dragged past its end.
+    Reports.clear();
+    drag(329, {480});
+    EXPECT_EQ(section(2)->Width(), 271);
+    EXPECT_EQ(Reports.back(), Resize(2));
 }
 
 TEST_F(HeaderControl, ADragKeepsTheWidthLimitsAndADragBackResizesNothing)
