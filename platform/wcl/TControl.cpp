@@ -6,8 +6,10 @@
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TControlBridge.h"
 #include "platform/wcl/TFont.h"
+#include "platform/wcl/TPopupMenu.h"
 #include "platform/wcl/TWinControl.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
@@ -25,6 +27,15 @@ QString shortHint(const QString& hint)
 {
     int bar = hint.indexOf(u'|');
     return bar < 0 ? hint : hint.left(bar);
+}
+
+// Qt hides a tooltip after a delay; a hint switched off goes at once.
+void hideTooltipNow()
+{
+    QToolTip::hideText();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel"))
+            w->hide();
 }
 
 } // namespace
@@ -58,7 +69,7 @@ TControl::~TControl()
     if (gCaptureControl == this)
         SetMouseCapture(false);
     if (gHintControl == this) {
-        QToolTip::hideText();
+        hideTooltipNow();
         gHintControl = nullptr;
     }
     if (FParent)
@@ -398,7 +409,7 @@ void TControl::ShowHintNow(TPoint ScreenPos)
         QToolTip::showText(QPoint(ScreenPos.X, ScreenPos.Y), text, FWidget);
     } else {
         if (gHintControl == this || !gHintControl)
-            QToolTip::hideText();
+            hideTooltipNow();
         gHintControl = nullptr;
     }
 }
@@ -428,23 +439,22 @@ void TControl::SetCursor(TCursor Value)
     Perform(CM_CURSORCHANGED, 0, 0);
 }
 
-void TControl::SetPopupMenuComponent(TPopupMenu* Menu, TComponent* AsComponent)
+void TControl::SetPopupMenu(TPopupMenu* Value)
 {
-    if (FPopupMenuComponent && FPopupMenuComponent != AsComponent)
-        FPopupMenuComponent->RemoveFreeNotification(this);
-    FPopupMenu = Menu;
-    FPopupMenuComponent = AsComponent;
-    if (AsComponent)
-        AsComponent->FreeNotification(this);
+    if (FPopupMenu == Value)
+        return;
+    if (FPopupMenu)
+        FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = Value;
+    if (Value)
+        Value->FreeNotification(this);
 }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent && AComponent == FPopupMenuComponent) {
+    if (Operation == opRemove && AComponent && AComponent == static_cast<TComponent*>(FPopupMenu))
         FPopupMenu = nullptr;
-        FPopupMenuComponent = nullptr;
-    }
 }
 
 void TControl::SetControlStyle(TControlStyle Value)
@@ -607,6 +617,13 @@ void TControl::Dispatch(TMessage& Message)
         DoContextPopup(client, handled);
         if (alive.expired())
             return;
+        if (!handled && FPopupMenu && FPopupMenu->AutoPopup()) {
+            // From the keyboard the menu opens at the client area's corner.
+            TPoint at = keyboard ? ClientToScreen(TPoint(0, 0)) : TPoint(x, y);
+            FPopupMenu->SetPopupComponent(this);
+            FPopupMenu->Popup(at.X, at.Y);
+            handled = true;
+        }
         if (handled)
             Message.Result = 1;
         else if (FParent)

@@ -144,11 +144,11 @@ public:
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value);
 
-    // The menu popped up by a right click (the control does not own it).
+    // The menu a right click (or the context-menu key) pops up, unless
+    // OnContextPopup handles it; the control does not own it and forgets
+    // it when it is freed.
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
-    template <typename M>
-    void SetPopupMenu(M* Value) { SetPopupMenuComponent(Value, Value); }
-    void SetPopupMenu(std::nullptr_t) { SetPopupMenuComponent(nullptr, nullptr); }
+    void SetPopupMenu(TPopupMenu* Value);
 
     TControlStyle ControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyle Value);
@@ -253,7 +253,6 @@ private:
     friend class TWinControl;
 
     void Init();
-    void SetPopupMenuComponent(TPopupMenu* Menu, TComponent* AsComponent);
     void SetBoundsCore(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight, bool FromLayout);
     void WidgetDestroyed();
     void DestroyWidget();
@@ -293,7 +292,6 @@ private:
     bool FParentShowHint = true;
     TCursor FCursor = crDefault;
     TPopupMenu* FPopupMenu = nullptr;
-    TComponent* FPopupMenuComponent = nullptr;
     TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     TControlState FControlState;
 };

@@ -1,12 +1,14 @@
 #include "platform/wcl/TForm.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/wcl/QtColor.h"
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TControlBridge.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -186,8 +188,11 @@ void TForm::Close()
     DoClose(action);
     if (action == caNone)
         return;
-    if (TApplicationAccess::Exists() && Application->MainForm() == this) {
-        Application->Terminate();
+    auto* app = dynamic_cast<TApplication*>(Owner());
+    if (!app && TApplicationAccess::Exists())
+        app = Application;
+    if (app && app->MainForm() == this) {
+        app->Terminate();
         return;
     }
     if (action == caHide || action == caMinimize)
@@ -352,6 +357,15 @@ void TForm::Dispatch(TMessage& Message)
     switch (Message.Msg) {
     case WM_CLOSE:
         Close();
+        break;
+    case CM_COLORCHANGED:
+        if (QWidget* w = Widget()) {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::Window, ToQColor(Color()));
+            w->setPalette(palette);
+            w->setAutoFillBackground(true);
+        }
+        TWinControl::Dispatch(Message);
         break;
     case CM_DIALOGKEY: {
         WORD key = WORD(Message.WParam);

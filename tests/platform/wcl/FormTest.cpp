@@ -55,6 +55,17 @@ TEST(Form, ShowCloseAndTheirEvents)
     delete form;
 }
 
+TEST(Form, TheFormShowsItsColour)
+{
+    auto* form = new TForm(nullptr);
+    EXPECT_EQ(form->Color(), clBtnFace);
+    form->SetColor(clTeal);
+    ShowAndActivate(form);
+    QImage shown = GrabWindow(form);
+    EXPECT_EQ(QColor(shown.pixel(10, 10)), QColor(0, 128, 128));
+    delete form;
+}
+
 TEST(Form, TheWindowCloseButtonClosesThroughOnClose)
 {
     auto* form = new LoggedForm(nullptr);
