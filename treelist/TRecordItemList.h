@@ -1,0 +1,35 @@
+#pragma once
+// The owning list of one item's cells.
+
+#include "treelist/TFixedBlockPool.h"
+#include "treelist/TObjectList.h"
+
+#include <QString>
+
+class TTreeListItem;
+class TTreeListRecordItem;
+
+class TRecordItemList : public TObjectList, public TPooledAllocation<TRecordItemList> {
+public:
+    // Built by the item with the owning list's constructor; the item sets
+    // Owner right afterwards.
+    using TObjectList::TObjectList;
+
+    TTreeListRecordItem* Get(int32_t Index) const;
+    // Replaces the entry without freeing the old cell and without an event.
+    void Put(int32_t Index, TTreeListRecordItem* Item);
+    TTreeListRecordItem* Items(int32_t Index) const { return Get(Index); }
+    void SetItems(int32_t Index, TTreeListRecordItem* Item) { Put(Index, Item); }
+
+    // A new empty cell of Owner, appended.
+    TTreeListRecordItem* Add();
+    // Appends an empty cell, then sets its text; the append is reported
+    // while the cell is still empty.
+    TTreeListRecordItem* Add(const QString& s);
+    // Appends an existing cell; its parent stays as it is.
+    void AddItem(TTreeListRecordItem* recordItem);
+
+    QString ClassName() const override { return QStringLiteral("TRecordItemList"); }
+
+    TTreeListItem* Owner = nullptr;
+};

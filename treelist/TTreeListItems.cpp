@@ -1,0 +1,56 @@
+#include "treelist/TTreeListItems.h"
+
+#include "treelist/TreeListView.h"
+
+#include <memory>
+
+TListEvent TTreeListItems::itemListEventOf(TTreeListView* view)
+{
+    if (!view)
+        return {};
+    return [view](TObjectList* list, TListEventTyp typ) { view->itemListEvent(list, typ); };
+}
+
+TTreeListItems::TTreeListItems(TTreeListItem* parent, TTreeListView* TreeListView)
+    : TObjectList(itemListEventOf(TreeListView)), F_Parent(parent), F_TreeListView(TreeListView)
+{
+}
+
+TTreeListItem* TTreeListItems::Get(int32_t Index) const
+{
+    return static_cast<TTreeListItem*>(static_cast<TObject*>(TList::Get(Index)));
+}
+
+void TTreeListItems::Put(int32_t Index, TTreeListItem* Item)
+{
+    TList::Put(Index, static_cast<TObject*>(Item));
+}
+
+// Once in the list the item belongs to it, also when a change handler raises.
+TTreeListItem* TTreeListItems::adopt(TTreeListItem* item)
+{
+    AddObject(item);
+    return item;
+}
+
+TTreeListItem* TTreeListItems::Add(const QString& caption)
+{
+    auto item = std::make_unique<TTreeListItem>(F_Parent, F_TreeListView, caption);
+    if (F_Parent)
+        item->F_Indent = F_Parent->F_Indent + 1;
+    return adopt(item.release());
+}
+
+TTreeListItem* TTreeListItems::Add(const QStringList& captions)
+{
+    auto item = std::make_unique<TTreeListItem>(F_Parent, F_TreeListView, QString());
+    item->AssignCaptions(captions);
+    return adopt(item.release());
+}
+
+TTreeListItem* TTreeListItems::Add(TTreeListItem* Parent, const QString& caption)
+{
+    if (!Parent)
+        return Add(caption);
+    return Parent->F_SubItems->Add(caption);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The owning list of the items of one level of a tree-list view.
+
+#include "platform/rtl/TSet.h"
+#include "treelist/TFixedBlockPool.h"
+#include "treelist/TObjectList.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TTreeListItem;
+class TTreeListRecordItem;
+class TTreeListView;
+
+// Whether row counts and row indexes include the children of collapsed items.
+enum TRealItemCountingOption { ricCountCollapsedsubItems };
+using TRealItemCounting = TSet<TRealItemCountingOption>;
+
+// The comparison a level is sorted with: <0, 0, >0.
+using TTreeListItemCompare = std::function<int32_t(TTreeListItem* item1, TTreeListItem* item2)>;
+
+class TTreeListItems : public TObjectList, public TPooledAllocation<TTreeListItems> {
+public:
+    // Reports every change to TreeListView's item-list handler.
+    TTreeListItems(TTreeListItem* parent, TTreeListView* TreeListView);
+
+    TTreeListItem* Get(int32_t Index) const;
+    void Put(int32_t Index, TTreeListItem* Item);
+    TTreeListItem* Items(int32_t Index) const { return Get(Index); }
+    void SetItems(int32_t Index, TTreeListItem* Item) { Put(Index, Item); }
+
+    TTreeListItem* Add(const QString& caption);
+    // An item whose cells hold captions; none for an empty list.
+    TTreeListItem* Add(const QStringList& captions);
+    // Adds to Parent's children, or to this list when Parent is nil.
+    TTreeListItem* Add(TTreeListItem* Parent, const QString& caption);
+
+    // Row counts and indexes over this list's part of the tree.
+    int32_t GetRealItemCount(TRealItemCounting countTyp) const;
+    int32_t RealIndexOf(TTreeListItem* item, TRealItemCounting countTyp) const;
+    TTreeListItem* GetItemWithRealIndex(int32_t index, TRealItemCounting countTyp) const;
+    // Exact, case-sensitive text search over every item and descendant.
+    TTreeListItem* FindItemWithText(const QString& caption) const;
+    TTreeListItem* FindItemWithRecordText(const QString& text, int32_t pos) const;
+
+    // In-list search: the cell of the first match, or nil.
+    TTreeListRecordItem* find(const QString& searchFor, uint32_t searchFields, bool backward, bool* loopAround,
+                              TTreeListItem* startItem, int32_t startColumn, int32_t startTextPosition);
+    // Sorts the levels below, then this one.
+    void sortItems(const TTreeListItemCompare& compare);
+
+    QString ClassName() const override { return QStringLiteral("TTreeListItems"); }
+
+protected:
+    static TListEvent itemListEventOf(TTreeListView* view);
+    TTreeListItem* adopt(TTreeListItem* item);
+
+    TTreeListItem* F_Parent;
+    TTreeListView* F_TreeListView;
+
+    friend class TTreeListItem;
+    friend class TTreeListView;
+};

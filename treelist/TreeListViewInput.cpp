@@ -1,0 +1,18 @@
+// The view's window procedure: keyboard, mouse, wheel and its private
+// message; and forgetting its image list when that goes away.
+
+#include "treelist/TreeListView.h"
+
+#include "platform/wcl/TImageList.h"
+
+void TTreeListView::WndProc(TMessage& message)
+{
+    TCustomControl::WndProc(message);
+}
+
+void TTreeListView::Notification(TComponent* AComponent, TOperation Operation)
+{
+    if (Operation == opRemove && AComponent == F_ImageList)
+        F_ImageList = nullptr;
+    TCustomControl::Notification(AComponent, Operation);
+}

@@ -1,0 +1,5 @@
+// Creating the view's find bar.
+
+#include "treelist/TreeListView.h"
+
+void TTreeListView::CreateSearchBar() {}

@@ -1,0 +1,18 @@
+#pragma once
+// The find bar a tree-list view can show along its bottom edge, and the
+// outcome of a search in the view.
+
+#include "platform/rtl/TSet.h"
+#include "platform/wcl/TPanel.h"
+
+// fsFound: a cell matched; fsLoopAround: the match was found only after the
+// walk wrapped past an end of the tree.
+enum TFindStateItem { fsFound, fsLoopAround };
+using TFindState = TSet<TFindStateItem>;
+
+class TSearchBar : public TPanel {
+public:
+    using TPanel::TPanel;
+
+    QString ClassName() const override { return QStringLiteral("TSearchBar"); }
+};
