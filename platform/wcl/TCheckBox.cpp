@@ -1,6 +1,6 @@
 #include "platform/wcl/TCheckBox.h"
 
-#include "platform/wcl/TApplication.h"
+#include "platform/wcl/Guarded.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -13,7 +13,7 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, new QCheckBox)
     SetTabStop(true);
     SetBounds(0, 0, 97, 17);
     auto* box = static_cast<QCheckBox*>(Widget());
-    QObject::connect(box, &QCheckBox::toggled, box, [this](bool Value) { Toggled(Value); });
+    QObject::connect(box, &QCheckBox::toggled, box, Guarded(this, [this](bool Value) { Toggled(Value); }));
 }
 
 TCheckBox::~TCheckBox() = default;
@@ -35,11 +35,7 @@ void TCheckBox::Toggled(bool Value)
     if (Value == FChecked)
         return;
     FChecked = Value;
-    try {
-        Click();
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    Click();
 }
 
 void TCheckBox::Dispatch(TMessage& Message)

@@ -1,6 +1,6 @@
 #include "platform/wcl/TTreeView.h"
 
-#include "platform/wcl/TApplication.h"
+#include "platform/wcl/Guarded.h"
 #include "platform/wcl/TFont.h"
 #include "platform/wcl/TImageList.h"
 #include "platform/wcl/WidgetColors.h"
@@ -69,7 +69,7 @@ protected:
     {
         if (Event->type() == QEvent::MouseButtonDblClick &&
             static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton)
-            FView->ViewportDblClick();
+            Guarded(FView, [this] { FView->DblClick(); })();
         return QObject::eventFilter(Watched, Event);
     }
 
@@ -88,8 +88,10 @@ TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner, new QTreeWidget),
     tree->setIndentation(FIndent);
     tree->setItemDelegate(new Delegate(this, tree));
     tree->viewport()->installEventFilter(new Viewport(this, tree));
-    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this](QTreeWidgetItem* item) { UserExpanded(item, true); });
-    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [this](QTreeWidgetItem* item) { UserExpanded(item, false); });
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree,
+                     Guarded(this, [this](QTreeWidgetItem* item) { UserExpanded(item, true); }));
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree,
+                     Guarded(this, [this](QTreeWidgetItem* item) { UserExpanded(item, false); }));
     SetColor(clWindow);
     ApplyColors();
 }
@@ -201,20 +203,7 @@ void TTreeView::UserExpanded(QTreeWidgetItem* Item, bool Expanded)
         return;
     // Undone until the handlers have been asked.
     node->ShowExpanded();
-    try {
-        node->ExpandItem(Expanded, false);
-    } catch (...) {
-        Application->HandleException(this);
-    }
-}
-
-void TTreeView::ViewportDblClick()
-{
-    try {
-        DblClick();
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    node->ExpandItem(Expanded, false);
 }
 
 void TTreeView::ApplyColors()

@@ -66,7 +66,6 @@ private:
     static TTreeNode* NodeOf(const QTreeWidgetItem* Item);
     // The user expanded or collapsed Item in the widget.
     void UserExpanded(QTreeWidgetItem* Item, bool Expanded);
-    void ViewportDblClick();
     void ApplyColors();
 
     std::unique_ptr<TTreeNodes> FItems;
