@@ -373,10 +373,10 @@ void TControl::SetColor(TColor Value)
 
 void TControl::ParentColorChanged()
 {
-    if (!FParentColor || !FParent || FColor == FParent->Color())
-        return;
-    FColor = FParent->Color();
-    Perform(CM_COLORCHANGED, 0, 0);
+    if (FParentColor && FParent && FColor != FParent->Color()) {
+        FColor = FParent->Color();
+        Perform(CM_COLORCHANGED, 0, 0);
+    }
 }
 
 void TControl::SetParentColor(bool Value)
@@ -396,29 +396,37 @@ bool TControl::EffectiveShowHint() const
     return FShowHint;
 }
 
+namespace {
+
+// Stores a value; true when it changed.
+template <typename T>
+bool store(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
 void TControl::SetHint(const QString& Value)
 {
-    if (FHint == Value)
-        return;
-    FHint = Value;
-    UpdateHintShown();
+    if (store(FHint, Value))
+        UpdateHintShown();
 }
 
 void TControl::SetShowHint(bool Value)
 {
     FParentShowHint = false;
-    if (FShowHint == Value)
-        return;
-    FShowHint = Value;
-    UpdateHintShown();
+    if (store(FShowHint, Value))
+        UpdateHintShown();
 }
 
 void TControl::SetParentShowHint(bool Value)
 {
-    if (FParentShowHint == Value)
-        return;
-    FParentShowHint = Value;
-    UpdateHintShown();
+    if (store(FParentShowHint, Value))
+        UpdateHintShown();
 }
 
 void TControl::ShowHintNow(TPoint ScreenPos)
