@@ -132,6 +132,9 @@ private:
     void SetSelectionFlags(bool aSelected, bool aMouseSelected);
     int32_t getTextOffset(int32_t column);
     int32_t getButtonLeft();
+    // The first cell's picture and text, then its tree lines and button.
+    void paintFirstColumn(const TItemHierarchyStack& hierarchyStack, const TRect& cellRect, bool isMarkCell);
+    void paintTreeLines(const TItemHierarchyStack& hierarchyStack, const TRect& cellRect);
 
     friend class TTreeListItems;
     friend class TTreeListRecordItem;

@@ -59,6 +59,10 @@ protected:
     TTreeListItem* F_Parent;
     TTreeListView* F_TreeListView;
 
+private:
+    // Stable top-down merge of positions start to end, through scratch.
+    void mergeSortRange(const TTreeListItemCompare& compare, TTreeListItem** scratch, int32_t start, int32_t end);
+
     friend class TTreeListItem;
     friend class TTreeListView;
 };

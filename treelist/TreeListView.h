@@ -8,6 +8,7 @@
 #include "platform/rtl/TNotifyEvent.h"
 #include "platform/rtl/TSet.h"
 #include "platform/rtl/Types.h"
+#include "platform/wcl/TAlignment.h"
 #include "platform/wcl/TColor.h"
 #include "platform/wcl/TCustomControl.h"
 #include "platform/wcl/THeaderControl.h"
@@ -232,6 +233,19 @@ protected:
     bool doCustomItemDraw(TCustomDrawEventTyp eventTyp, TTreeListItem* item);
     bool doCustomRecordItemDraw(TCustomDrawEventTyp eventTyp, TTreeListRecordItem* recordItem, const TRect& cellRect);
 
+    // Painting.
+    void DrawDottedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor color);
+    void DrawCellText(const QString& text, int32_t xOffset, TAlignment alignment, const TRect& cellRect,
+                      bool isMarkCell);
+    // The same with the text to mark given (the find bar's text): its
+    // occurrences are marked.
+    void DrawCellText(const QString& text, int32_t xOffset, TAlignment alignment, const TRect& cellRect,
+                      bool isMarkCell, const QString& searchText);
+    // The pen, brush and font the rubber band is drawn and removed with.
+    void prepareFocusRectCanvas();
+    // Message 2149 with wParam 1 arrived: the pending repaint, if any.
+    void sheduledRepaintArrived();
+
     // Sorting.
     int32_t compareItems(TTreeListItem* item1, TTreeListItem* item2);
     static int32_t naturalCompare(const QString& a, const QString& b);
@@ -319,6 +333,8 @@ protected:
     TSearchBar* F_SearchBar = nullptr;
     TFindState F_NewSearchBarFindState;
     bool F_HighlightAll = false;
+    // Message 2149 with wParam 1 is posted and not yet handled.
+    bool f_repaintMessageQueued = false;
 
     friend class TTreeListItem;
     friend class TTreeListItems;

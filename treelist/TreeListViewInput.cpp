@@ -7,6 +7,11 @@
 
 void TTreeListView::WndProc(TMessage& message)
 {
+    if (message.Msg == 2149) {
+        if (message.WParam == 1)
+            sheduledRepaintArrived();
+        return;
+    }
     TCustomControl::WndProc(message);
 }
 

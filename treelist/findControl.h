@@ -15,4 +15,13 @@ public:
     using TPanel::TPanel;
 
     QString ClassName() const override { return QStringLiteral("TSearchBar"); }
+
+    // The search edit's text; empty while the bar has no edit.
+    QString SearchText() const { return QString(); }
+    // The state the bar shows.
+    TFindState FindState() const { return FFindState; }
+    void SetFindState(TFindState value) { FFindState = value; }
+
+private:
+    TFindState FFindState;
 };

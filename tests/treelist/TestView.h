@@ -2,6 +2,7 @@
 // A tree-list view that lets the tests see its internal state and counts
 // the layouts it runs, and a fixture that builds small trees in it.
 
+#include "platform/wcl/TickCount.h"
 #include "treelist/TreeListView.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +38,9 @@ public:
     using TTreeListView::TreeColumnIndentation;
     using TTreeListView::usableHeight;
 
-    // Marks a repaint as pending; an immediate full repaint clears the mark.
-    void markPending() { F_SheduledRepaint = 1; }
+    // Marks a repaint as pending now; an immediate full repaint clears the
+    // mark (the clock stands still, so requests only wait for it).
+    void markPending() { F_SheduledRepaint = GetTickCount(); }
     bool repaintedSinceMark() const { return F_SheduledRepaint == 0; }
 
     // Layouts that were carried out, with the selection count each one saw.
@@ -78,5 +80,6 @@ protected:
         return items()->Add(parent, QString::fromUtf8(caption));
     }
 
+    TTestClock clock;
     std::unique_ptr<TestView> view;
 };

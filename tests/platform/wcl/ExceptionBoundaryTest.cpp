@@ -1,4 +1,5 @@
 #include "MessageProbe.h"
+#include "support/WclTest.h"
 
 #include "platform/rtl/Exception.h"
 #include "platform/wcl/TApplication.h"
@@ -10,7 +11,17 @@
 
 namespace {
 
-using ExceptionBoundary = TProbeTest;
+class ExceptionBoundary : public TWclTest {
+protected:
+    void SetUp() override
+    {
+        TWclTest::SetUp();
+        Probe = new TMessageProbe(Form);
+        Probe->SetParent(Form);
+        Probe->SetBounds(0, 0, 100, 100);
+    }
+    TMessageProbe* Probe = nullptr;
+};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "MessageProbe.h"
+#include "support/WclTest.h"
 
 #include "platform/wcl/WinApi.h"
 
@@ -7,13 +8,20 @@
 
 namespace {
 
-class Messages : public TProbeTest {
+class Messages : public TWclTest {
 protected:
-    Messages()
+    void SetUp() override
     {
-        ProbeLeft = 10;
-        ProbeTop = 20;
+        TWclTest::SetUp();
+        Probe = new TMessageProbe(Form);
+        Probe->SetParent(Form);
+        Probe->SetBounds(10, 20, 200, 100);
+        Probe->SetFocus();
+        ProcessEvents();
+        ASSERT_TRUE(Probe->Focused());
+        Probe->Received.clear();
     }
+    TMessageProbe* Probe = nullptr;
 };
 
 std::string shiftText(TShiftState s)

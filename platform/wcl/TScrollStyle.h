@@ -1,4 +1,0 @@
-#pragma once
-// Which scroll bars a control shows.
-
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };

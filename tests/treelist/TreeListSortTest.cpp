@@ -1,0 +1,293 @@
+// Sorting: the natural comparison, the stable merge sort of every level,
+// the compare and sorted events, and header clicks choosing the column.
+
+#include "TestView.h"
+#include "support/WclTest.h"
+
+#include "platform/rtl/Exception.h"
+#include "platform/wcl/THeaderControl.h"
+#include "platform/wcl/THeaderSection.h"
+#include "platform/wcl/THeaderSections.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace {
+
+class SortView : public TestView {
+public:
+    using TestView::TestView;
+    using TTreeListView::F_SortColumnInverted;
+    using TTreeListView::headerSectionClick;
+    using TTreeListView::naturalCompare;
+};
+
+int32_t naturalCompare(const QString& a, const QString& b)
+{
+    return SortView::naturalCompare(a, b);
+}
+
+QStringList texts(TTreeListItems* list, int32_t column = 0)
+{
+    QStringList out;
+    for (int32_t i = 0; i < list->Count(); ++i)
+        out << list->Items(i)->GetRecordItemsText(column);
+    return out;
+}
+
+} // namespace
+
+TEST(NaturalCompareTest, OrdersDigitRunsAsNumbersAndFoldsAsciiCase)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"doc2", "doc10", -1},   {"a10", "a007", -1},  {"a01", "a1", 1},      {"Doc10", "doc10", 0},
+        {"ab", "abc", -1},       {"a1", "ab", -1},     {"", "a", -1},         {"", "", 0},
+        {"Abc", "aBC", 0},       {"x9", "x10", -1},    {"x010", "x10", 1},    {"a12b", "a12c", -1},
+        {"file20", "file3", 1},  {"Z", "a", 1},        {"_x", "apple", -1},   {"0", "00", -1},
+        {"a9z", "a10a", -1},     {"a2.5", "a2.10", -1}, {"B1", "b01", -1},
+    };
+    for (const Case& c : cases) {
+        const QString a = QString::fromUtf8(c.a);
+        const QString b = QString::fromUtf8(c.b);
+        EXPECT_EQ(naturalCompare(a, b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(naturalCompare(b, a), -c.expected) << c.b << " vs " << c.a;
+    }
+}
+
+TEST(NaturalCompareTest, FoldsOnlyAsciiLettersAndCountsOnlyAsciiDigits)
+{
+    // U+00C4 and U+00E4 stay apart; U+0661 (Arabic-Indic one) is no digit.
+    EXPECT_NE(naturalCompare(QStringLiteral("\u00C4"), QStringLiteral("\u00E4")), 0);
+    EXPECT_EQ(naturalCompare(QStringLiteral("\u00C4"), QStringLiteral("\u00E4")), -1);
+    EXPECT_EQ(naturalCompare(QStringLiteral("a\u0661"), QStringLiteral("a22")), 1);
+    // '[' (0x5B) lies between 'Z' and 'a': folding happens before comparing.
+    EXPECT_EQ(naturalCompare(QStringLiteral("Z"), QStringLiteral("[")), 1);
+}
+
+class SortTest : public ::testing::Test {
+protected:
+    SortTest() : view(std::make_unique<SortView>(nullptr)) {}
+
+    TTreeListItems* items() { return view->Items(); }
+    TTreeListItem* add(const char* caption) { return items()->Add(QString::fromUtf8(caption)); }
+    TTreeListItem* add(TTreeListItem* parent, const char* caption)
+    {
+        return items()->Add(parent, QString::fromUtf8(caption));
+    }
+
+    // Rows whose cell 1 is a group key; the handler orders by it alone, so
+    // rows of one group compare equal.
+    void addGrouped(std::initializer_list<std::pair<const char*, const char*>> rows)
+    {
+        for (const auto& [name, group] : rows)
+            add(name)->SetRecordItemsText(1, QString::fromUtf8(group));
+        view->OnCompareItems = [](TObject*, TTreeListItem* a, TTreeListItem* b, int32_t& result) {
+            result = ::naturalCompare(a->GetRecordItemsText(1), b->GetRecordItemsText(1));
+        };
+    }
+
+    std::unique_ptr<SortView> view;
+};
+
+TEST_F(SortTest, EqualItemsKeepTheirOrderInBothDirections)
+{
+    addGrouped({{"a1", "2"}, {"b1", "1"}, {"a2", "2"}, {"b2", "1"}, {"a3", "2"}, {"c1", "3"}, {"b3", "1"}});
+    view->sort();
+    EXPECT_EQ(texts(items()), QStringList({"b1", "b2", "b3", "a1", "a2", "a3", "c1"}));
+    view->headerSectionClick(view->F_Header, nullptr); // no tlvoSorted: ignored
+    view->SetOptions(view->Options() + tlvoSorted);
+    view->headerSectionClick(view->F_Header, view->F_Header->Sections()->Items(0));
+    EXPECT_TRUE(view->F_SortColumnInverted);
+    EXPECT_EQ(texts(items()), QStringList({"c1", "a1", "a2", "a3", "b1", "b2", "b3"}))
+        << "inverting negates the result; equal items keep their order";
+}
+
+TEST_F(SortTest, SortsByTheSortColumnNaturallyAndEachLevelWithinItsParent)
+{
+    TTreeListItem* p = add("p");
+    for (const char* s : {"x10", "x9", "X1"})
+        add(p, s);
+    add("b");
+    add("A");
+    TTreeListItem* q = add("a10");
+    for (const char* s : {"z", "Y", "x"})
+        add(q, s);
+    q->Collapse();
+    view->sort();
+    EXPECT_EQ(texts(items()), QStringList({"A", "a10", "b", "p"}));
+    EXPECT_EQ(texts(p->SubItems()), QStringList({"X1", "x9", "x10"}));
+    EXPECT_EQ(texts(q->SubItems()), QStringList({"x", "Y", "z"})) << "collapsed levels are sorted too";
+
+    for (int32_t i = 0; i < items()->Count(); ++i)
+        items()->Items(i)->SetRecordItemsText(2, QString::number(10 - i * 3));
+    view->SetSortColumn(2);
+    EXPECT_EQ(texts(items()), QStringList({"A", "a10", "b", "p"})) << "setting the column sorts only with tlvoSorted";
+    view->sort();
+    EXPECT_EQ(texts(items(), 2), QStringList({"1", "4", "7", "10"}));
+}
+
+TEST_F(SortTest, HandlerResultIsNegatedWhenInvertedAndSortedEventFiresEveryTime)
+{
+    int sorted = 0;
+    view->OnItemsSortedEvent = [&](TObject* sender) {
+        EXPECT_EQ(sender, view.get());
+        ++sorted;
+    };
+    view->sort();
+    EXPECT_EQ(sorted, 1) << "an empty view fires it all the same";
+
+    for (const char* s : {"b", "c", "a"})
+        add(s);
+    std::vector<int32_t> seen;
+    view->OnCompareItems = [&](TObject* sender, TTreeListItem* a, TTreeListItem* b, int32_t& result) {
+        EXPECT_EQ(sender, view.get());
+        seen.push_back(result);
+        result = -result; // descending
+    };
+    view->sort();
+    EXPECT_EQ(texts(items()), QStringList({"c", "b", "a"}));
+    EXPECT_FALSE(seen.empty());
+    for (int32_t r : seen)
+        EXPECT_TRUE(r == -1 || r == 1) << "the handler receives the view's own comparison";
+    view->F_SortColumnInverted = true;
+    view->sort();
+    EXPECT_EQ(texts(items()), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(sorted, 3);
+}
+
+TEST_F(SortTest, SortColumnSetter)
+{
+    for (const char* s : {"b", "a"})
+        add(s);
+    int sorted = 0;
+    view->OnItemsSortedEvent = [&](TObject*) { ++sorted; };
+    view->SetOptions(view->Options() + tlvoSorted);
+    EXPECT_EQ(sorted, 1);
+    view->F_SortColumnInverted = true;
+    view->SetSortColumn(0);
+    EXPECT_TRUE(view->F_SortColumnInverted) << "the same column neither clears the inversion";
+    EXPECT_EQ(sorted, 1) << "nor sorts";
+    view->SetSortColumn(1);
+    EXPECT_EQ(view->SortColumn(), 1);
+    EXPECT_FALSE(view->F_SortColumnInverted);
+    EXPECT_EQ(sorted, 2);
+}
+
+TEST_F(SortTest, RaisingComparisonKeepsEveryItemOnceAndReleasesTheBlock)
+{
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        names << QStringLiteral("n%1").arg((i * 17) % 40);
+        items()->Add(names.last());
+    }
+    int calls = 0;
+    view->OnCompareItems = [&](TObject*, TTreeListItem*, TTreeListItem*, int32_t& result) {
+        if (++calls == 60)
+            throw EInvalidOperation(QStringLiteral("compare failed"));
+        result = -result;
+    };
+    int sorted = 0;
+    view->OnItemsSortedEvent = [&](TObject*) { ++sorted; };
+    EXPECT_THROW(view->sort(), EInvalidOperation);
+    EXPECT_EQ(sorted, 0);
+    EXPECT_EQ(view->f_RedrawBlock, 0);
+    QStringList after = texts(items());
+    after.sort();
+    names.sort();
+    EXPECT_EQ(after, names) << "every item once, none lost or doubled";
+
+    view->OnCompareItems = nullptr;
+    view->SetSortColumn(-1);
+    EXPECT_THROW(view->sort(), EListError);
+    EXPECT_EQ(view->f_RedrawBlock, 0);
+}
+
+class HeaderClickTest : public TWclTest {
+protected:
+    void SetUp() override
+    {
+        TWclTest::SetUp();
+        view = new SortView(Form);
+        view->SetParent(Form);
+        view->SetBounds(0, 0, 380, 280);
+        THeaderSections* sections = view->Columns();
+        sections->Clear();
+        for (int i = 0; i < 3; ++i)
+            sections->Add()->SetWidth(100);
+        const char* rows[][3] = {{"b", "2", "y"}, {"a", "3", "x"}, {"c", "1", "z"}};
+        for (auto& r : rows) {
+            TTreeListItem* item = view->Items()->Add(QString::fromUtf8(r[0]));
+            item->SetRecordItemsText(1, QString::fromUtf8(r[1]));
+            item->SetRecordItemsText(2, QString::fromUtf8(r[2]));
+        }
+        view->OnUserSortItemsEvent = [this](TObject* sender, int32_t& column, bool& inverted) {
+            EXPECT_EQ(sender, view);
+            userSorts.push_back({column, inverted});
+            if (forceInverted)
+                inverted = true;
+        };
+        ProcessEvents();
+    }
+    // A real click in the middle of header section i.
+    void clickSection(int i)
+    {
+        MouseClick(view->F_Header, TPoint(i * 100 + 50, 5));
+        ProcessEvents();
+    }
+
+    SortView* view = nullptr;
+    std::vector<std::pair<int32_t, bool>> userSorts;
+    bool forceInverted = false;
+};
+
+TEST_F(HeaderClickTest, ClicksChooseAndInvertTheColumn)
+{
+    view->SetOptions(view->Options() + tlvoSorted);
+    EXPECT_EQ(texts(view->Items()), QStringList({"a", "b", "c"}));
+    clickSection(2);
+    EXPECT_EQ(view->SortColumn(), 2);
+    EXPECT_FALSE(view->F_SortColumnInverted);
+    EXPECT_EQ(texts(view->Items(), 2), QStringList({"x", "y", "z"}));
+    clickSection(2);
+    EXPECT_TRUE(view->F_SortColumnInverted);
+    EXPECT_EQ(texts(view->Items(), 2), QStringList({"z", "y", "x"}));
+    clickSection(2);
+    EXPECT_FALSE(view->F_SortColumnInverted);
+    clickSection(2);
+    clickSection(1);
+    EXPECT_EQ(view->SortColumn(), 1);
+    EXPECT_FALSE(view->F_SortColumnInverted) << "another section restores the order";
+    EXPECT_EQ(texts(view->Items(), 1), QStringList({"1", "2", "3"}));
+    const std::vector<std::pair<int32_t, bool>> expected = {{2, false}, {2, true}, {2, false}, {2, true}, {1, false}};
+    EXPECT_EQ(userSorts, expected) << "the handler sees the new column and direction";
+}
+
+TEST_F(HeaderClickTest, HandlerMayKeepTheOrderInverted)
+{
+    view->SetOptions(view->Options() + tlvoSorted);
+    forceInverted = true;
+    clickSection(0);
+    EXPECT_TRUE(view->F_SortColumnInverted);
+    EXPECT_EQ(texts(view->Items()), QStringList({"c", "b", "a"}));
+    clickSection(0);
+    EXPECT_TRUE(view->F_SortColumnInverted);
+    EXPECT_EQ(texts(view->Items()), QStringList({"c", "b", "a"}));
+}
+
+TEST_F(HeaderClickTest, WithoutSortedOptionClicksDoNothing)
+{
+    int sorted = 0;
+    view->OnItemsSortedEvent = [&](TObject*) { ++sorted; };
+    clickSection(1);
+    clickSection(1);
+    EXPECT_EQ(sorted, 0);
+    EXPECT_TRUE(userSorts.empty());
+    EXPECT_EQ(view->SortColumn(), 0);
+    EXPECT_EQ(texts(view->Items()), QStringList({"b", "a", "c"}));
+}
