@@ -7,6 +7,7 @@
 #include "platform/wcl/TControlBridge.h"
 #include "platform/wcl/TFont.h"
 #include "platform/wcl/TPopupMenu.h"
+#include "platform/wcl/TSizeConstraints.h"
 #include "platform/wcl/TWinControl.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ TControl::TControl(TComponent* AOwner, QWidget* AWidget) : TComponent(AOwner), F
 void TControl::Init()
 {
     TESSARAL_ASSERT(FWidget && !FWidget->parent());
+    FConstraints = std::make_unique<TSizeConstraints>();
+    FConstraints->OnChange = [this](TObject*) { ConstraintsChanged(); };
     FFont = std::make_unique<TFont>();
     FFont->OnChange = [this](TObject*) { FontChanged(); };
     FWidget->hide();
@@ -140,8 +143,8 @@ void TControl::SetBoundsFromLayout(int32_t ALeft, int32_t ATop, int32_t AWidth, 
 
 void TControl::SetBoundsCore(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight, bool FromLayout)
 {
-    AWidth = std::max(0, AWidth);
-    AHeight = std::max(0, AHeight);
+    AWidth = std::max(0, FConstraints->ConstrainWidth(AWidth));
+    AHeight = std::max(0, FConstraints->ConstrainHeight(AHeight));
     bool sized = AWidth != FWidth || AHeight != FHeight;
     bool moved = ALeft != FLeft || ATop != FTop;
     FLeft = ALeft;
@@ -156,6 +159,23 @@ void TControl::SetBoundsCore(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_
         SizeChanged();
     if (!FromLayout && (moved || sized) && FAlign != alNone)
         RequestAlign();
+}
+
+void TControl::SetConstraints(TSizeConstraints* Value)
+{
+    if (Value)
+        FConstraints->Assign(Value);
+}
+
+// A window also tells the window system, which limits the user's resizing.
+void TControl::ConstraintsChanged()
+{
+    if (FWidget && FWidget->isWindow()) {
+        FWidget->setMinimumSize(FConstraints->MinWidth(), FConstraints->MinHeight());
+        FWidget->setMaximumSize(FConstraints->MaxWidth() > 0 ? FConstraints->MaxWidth() : QWIDGETSIZE_MAX,
+                                FConstraints->MaxHeight() > 0 ? FConstraints->MaxHeight() : QWIDGETSIZE_MAX);
+    }
+    SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
 void TControl::UpdateWidgetGeometry()
@@ -353,10 +373,10 @@ void TControl::SetColor(TColor Value)
 
 void TControl::ParentColorChanged()
 {
-    if (!FParentColor || !FParent || FColor == FParent->Color())
-        return;
-    FColor = FParent->Color();
-    Perform(CM_COLORCHANGED, 0, 0);
+    if (FParentColor && FParent && FColor != FParent->Color()) {
+        FColor = FParent->Color();
+        Perform(CM_COLORCHANGED, 0, 0);
+    }
 }
 
 void TControl::SetParentColor(bool Value)
@@ -376,29 +396,37 @@ bool TControl::EffectiveShowHint() const
     return FShowHint;
 }
 
+namespace {
+
+// Stores a value; true when it changed.
+template <typename T>
+bool store(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
 void TControl::SetHint(const QString& Value)
 {
-    if (FHint == Value)
-        return;
-    FHint = Value;
-    UpdateHintShown();
+    if (store(FHint, Value))
+        UpdateHintShown();
 }
 
 void TControl::SetShowHint(bool Value)
 {
     FParentShowHint = false;
-    if (FShowHint == Value)
-        return;
-    FShowHint = Value;
-    UpdateHintShown();
+    if (store(FShowHint, Value))
+        UpdateHintShown();
 }
 
 void TControl::SetParentShowHint(bool Value)
 {
-    if (FParentShowHint == Value)
-        return;
-    FParentShowHint = Value;
-    UpdateHintShown();
+    if (store(FParentShowHint, Value))
+        UpdateHintShown();
 }
 
 void TControl::ShowHintNow(TPoint ScreenPos)

@@ -34,7 +34,9 @@
 #include "platform/wcl/Messages.h"
 #include "platform/wcl/TColor.h"
 #include "platform/wcl/TCursor.h"
+#include "platform/wcl/TFont.h"
 #include "platform/wcl/TShiftState.h"
+#include "platform/wcl/TSizeConstraints.h"
 
 #include <QString>
 #include <cstdint>
@@ -46,7 +48,6 @@ class QEvent;
 class TWinControl;
 class TPopupMenu;
 class TControlBridge;
-class TFont;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -103,6 +104,10 @@ public:
     TPoint ClientOrigin() const;
     TPoint ClientToScreen(const TPoint& Point) const;
     TPoint ScreenToClient(const TPoint& Point) const;
+
+    // Limits of the size; SetBounds and the layout keep to them.
+    TSizeConstraints* Constraints() const { return FConstraints.get(); }
+    void SetConstraints(TSizeConstraints* Value);
 
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign Value);
@@ -259,6 +264,7 @@ private:
     void RememberAnchorPlace();
     void ShowHintNow(TPoint ScreenPos);
     void FontChanged();
+    void ConstraintsChanged();
     // Takes the parent's font (colour) when ParentFont (ParentColor) is set.
     void ParentFontChanged();
     void ParentColorChanged();
@@ -279,6 +285,7 @@ private:
     TSize FAnchorParentSize;
     bool FAnchorPlaceKnown = false;
 
+    std::unique_ptr<TSizeConstraints> FConstraints;
     std::unique_ptr<TFont> FFont;
     bool FFontFromParent = false;
     bool FParentFont = true;

@@ -65,6 +65,18 @@ struct DeliveryFrame {
 
 thread_local DeliveryFrame* gFrame = nullptr;
 
+// The message of a Qt event that carries no parameters.
+UINT SimpleMessageOf(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Enter: return CM_MOUSEENTER;
+    case QEvent::Leave: return CM_MOUSELEAVE;
+    case QEvent::FocusIn: return WM_SETFOCUS;
+    case QEvent::FocusOut: return WM_KILLFOCUS;
+    default: return WM_PAINT;
+    }
+}
+
 } // namespace
 
 TControlBridge::TControlBridge(TControl* Control, QWidget* Widget) : QObject(Widget), FControl(Control), FWidget(Widget)
@@ -165,28 +177,12 @@ bool TControlBridge::Translate(QEvent* Event)
         return MouseMove(static_cast<QMouseEvent*>(Event));
     case QEvent::Wheel:
         return Wheel(static_cast<QWheelEvent*>(Event));
-    case QEvent::Enter: {
-        TMessage m{CM_MOUSEENTER, 0, 0, 0};
-        Deliver(m, Event);
-        return true;
-    }
-    case QEvent::Leave: {
-        TMessage m{CM_MOUSELEAVE, 0, 0, 0};
-        Deliver(m, Event);
-        return true;
-    }
-    case QEvent::FocusIn: {
-        TMessage m{WM_SETFOCUS, 0, 0, 0};
-        Deliver(m, Event);
-        return true;
-    }
-    case QEvent::FocusOut: {
-        TMessage m{WM_KILLFOCUS, 0, 0, 0};
-        Deliver(m, Event);
-        return true;
-    }
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
     case QEvent::Paint: {
-        TMessage m{WM_PAINT, 0, 0, 0};
+        TMessage m{SimpleMessageOf(Event->type()), 0, 0, 0};
         Deliver(m, Event);
         return true;
     }

@@ -367,62 +367,60 @@ void TWinControl::BorderChanged()
     Invalidate();
 }
 
+namespace {
+
+// Stores a border property; true when it changed.
+template <typename T>
+bool store(T& field, T value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
 void TWinControl::SetBevelKind(TBevelKind Value)
 {
-    if (FBevelKind != Value) {
-        FBevelKind = Value;
+    if (store(FBevelKind, Value))
         BorderChanged();
-    }
 }
 
 void TWinControl::SetBevelInner(TBevelCut Value)
 {
-    if (FBevelInner != Value) {
-        FBevelInner = Value;
+    if (store(FBevelInner, Value))
         BorderChanged();
-    }
 }
 
 void TWinControl::SetBevelOuter(TBevelCut Value)
 {
-    if (FBevelOuter != Value) {
-        FBevelOuter = Value;
+    if (store(FBevelOuter, Value))
         BorderChanged();
-    }
 }
 
 void TWinControl::SetBevelEdges(TBevelEdges Value)
 {
-    if (FBevelEdges != Value) {
-        FBevelEdges = Value;
+    if (store(FBevelEdges, Value))
         BorderChanged();
-    }
 }
 
 void TWinControl::SetBevelWidth(int32_t Value)
 {
-    Value = std::max(1, Value);
-    if (FBevelWidth != Value) {
-        FBevelWidth = Value;
+    if (store(FBevelWidth, std::max(1, Value)))
         BorderChanged();
-    }
 }
 
 void TWinControl::SetBorderWidth(int32_t Value)
 {
-    Value = std::max(0, Value);
-    if (FBorderWidth != Value) {
-        FBorderWidth = Value;
+    if (store(FBorderWidth, std::max(0, Value)))
         BorderChanged();
-    }
 }
 
 void TWinControl::SetBorderStyle(TBorderStyle Value)
 {
-    if (FBorderStyle != Value) {
-        FBorderStyle = Value;
+    if (store(FBorderStyle, Value))
         BorderChanged();
-    }
 }
 
 namespace {
@@ -513,43 +511,43 @@ bool TWinControl::PreviewKey(WORD Key, LPARAM KeyData)
     return form->Perform(CM_DIALOGKEY, Key, KeyData) != 0;
 }
 
-bool TWinControl::DoKeyDown(TMessage& Message)
+namespace {
+
+// The form sees the key first when it previews keys (Preview runs the
+// form's own handling); then Fire runs the control's event with the key,
+// which it may change. True when the key ended as 0.
+template <typename Key, typename Preview, typename Fire>
+bool keyEvent(TWinControl* control, TMessage& Message, Preview preview, Fire fire)
 {
-    TForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && static_cast<TWinControl*>(form)->DoKeyDown(Message))
+    TForm* form = GetParentForm(control);
+    if (form && form != control && form->KeyPreview() && preview(form))
         return true;
-    if (ControlStyle().Contains(csNoStdEvents))
+    if (control->ControlStyle().Contains(csNoStdEvents))
         return false;
-    WORD key = WORD(Message.WParam);
-    KeyDown(key, KeyDataToShiftState(Message.LParam));
+    Key key = Key(Message.WParam);
+    fire(key);
     Message.WParam = key;
     return key == 0;
+}
+
+} // namespace
+
+bool TWinControl::DoKeyDown(TMessage& Message)
+{
+    return keyEvent<WORD>(this, Message, [&](TWinControl* form) { return form->DoKeyDown(Message); },
+                          [&](WORD& key) { KeyDown(key, KeyDataToShiftState(Message.LParam)); });
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message)
 {
-    TForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && static_cast<TWinControl*>(form)->DoKeyUp(Message))
-        return true;
-    if (ControlStyle().Contains(csNoStdEvents))
-        return false;
-    WORD key = WORD(Message.WParam);
-    KeyUp(key, KeyDataToShiftState(Message.LParam));
-    Message.WParam = key;
-    return key == 0;
+    return keyEvent<WORD>(this, Message, [&](TWinControl* form) { return form->DoKeyUp(Message); },
+                          [&](WORD& key) { KeyUp(key, KeyDataToShiftState(Message.LParam)); });
 }
 
 bool TWinControl::DoKeyPress(TMessage& Message)
 {
-    TForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && static_cast<TWinControl*>(form)->DoKeyPress(Message))
-        return true;
-    if (ControlStyle().Contains(csNoStdEvents))
-        return false;
-    char16_t key = char16_t(Message.WParam);
-    KeyPress(key);
-    Message.WParam = key;
-    return key == 0;
+    return keyEvent<char16_t>(this, Message, [&](TWinControl* form) { return form->DoKeyPress(Message); },
+                              [&](char16_t& key) { KeyPress(key); });
 }
 
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift)

@@ -4,6 +4,7 @@
 #include "TestView.h"
 
 #include "platform/wcl/TForm.h"
+#include "support/WclTest.h"
 
 #include <QApplication>
 #include <QColor>
@@ -134,6 +135,37 @@ TEST_F(LayoutTest, TheHeaderFollowsTheHorizontalScroll)
     EXPECT_EQ(view->F_Header->Left(), -50);
     EXPECT_EQ(view->F_Header->Width(), 9999);
     EXPECT_EQ(placeOf(view->F_Header).Left, -50);
+}
+
+TEST_F(LayoutTest, DraggingAColumnEdgeReportsTheHeaderControl)
+{
+    THeaderControl* header = view->F_Header;
+    THeaderSection* section = view->Columns()->Items(0);
+    std::vector<TSectionTrackState> tracks;
+    std::vector<int32_t> trackedWidths;
+    std::vector<int32_t> resizedTo;
+    view->OnHeaderSectionTrack = [&](THeaderControl* h, THeaderSection* s, int32_t width, TSectionTrackState state) {
+        EXPECT_EQ(h, header);
+        EXPECT_EQ(s, section);
+        tracks.push_back(state);
+        trackedWidths.push_back(width);
+    };
+    view->OnHeaderSectionResize = [&](THeaderControl* h, THeaderSection* s) {
+        EXPECT_EQ(h, header);
+        EXPECT_EQ(s, section);
+        resizedTo.push_back(s->Width());
+    };
+    MousePress(header, TPoint(149, 8));
+    MouseMove(header, TPoint(170, 8), Qt::LeftButton);
+    MouseMove(header, TPoint(189, 8), Qt::LeftButton);
+    MouseRelease(header, TPoint(189, 8));
+    ASSERT_GE(tracks.size(), 3u);
+    EXPECT_EQ(tracks.front(), tsTrackBegin);
+    EXPECT_EQ(tracks.back(), tsTrackEnd);
+    EXPECT_EQ(trackedWidths.front(), 150);
+    EXPECT_EQ(trackedWidths.back(), 190);
+    EXPECT_EQ(resizedTo, std::vector<int32_t>{section->Width()});
+    EXPECT_EQ(section->Width(), 190);
 }
 
 TEST_F(LayoutTest, TheBarsKeepAtLeastOnePixel)

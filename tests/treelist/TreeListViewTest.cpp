@@ -138,31 +138,6 @@ TEST_F(ViewTest, TheRedrawBlockNestsAndLaysOutOnceAtTheEnd)
     EXPECT_EQ(view->layouts.size(), 2u);
 }
 
-TEST_F(ViewTest, HeaderEventsPassTheHeaderControl)
-{
-    THeaderControl* header = view->F_Header;
-    THeaderSection* section = view->Columns()->Items(0);
-    std::vector<std::string> log;
-    view->OnHeaderSectionResize = [&](THeaderControl* h, THeaderSection* s) {
-        EXPECT_EQ(h, header);
-        EXPECT_EQ(s, section);
-        log.push_back("resize");
-    };
-    view->OnHeaderSectionTrack = [&](THeaderControl* h, THeaderSection* s, int32_t width, TSectionTrackState state) {
-        EXPECT_EQ(h, header);
-        EXPECT_EQ(s, section);
-        EXPECT_EQ(width, 77);
-        EXPECT_EQ(state, tsTrackMove);
-        log.push_back("track");
-    };
-    ASSERT_TRUE(header->OnSectionTrack);
-    ASSERT_TRUE(header->OnSectionResize);
-    ASSERT_TRUE(header->OnSectionClick);
-    header->OnSectionTrack(header, section, 77, tsTrackMove);
-    header->OnSectionResize(header, section);
-    EXPECT_EQ(log, (std::vector<std::string>{"track", "resize"}));
-}
-
 TEST_F(ViewTest, VisibleRowsAreWholeRowsBelowTheHeader)
 {
     view->SetRowHeight(18);

@@ -1,5 +1,4 @@
 #include "MessageProbe.h"
-#include "support/WclTest.h"
 
 #include "platform/rtl/Exception.h"
 #include "platform/wcl/TApplication.h"
@@ -11,17 +10,7 @@
 
 namespace {
 
-class ExceptionBoundary : public TWclTest {
-protected:
-    void SetUp() override
-    {
-        TWclTest::SetUp();
-        Probe = new TMessageProbe(Form);
-        Probe->SetParent(Form);
-        Probe->SetBounds(0, 0, 100, 100);
-    }
-    TMessageProbe* Probe = nullptr;
-};
+using ExceptionBoundary = TProbeTest;
 
 } // namespace
 

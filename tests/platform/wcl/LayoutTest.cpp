@@ -125,3 +125,22 @@ TEST_F(Layout, DisabledAlignmentWaitsUntilEnabled)
     Form->EnableAlign();
     EXPECT_EQ(c->BoundsRect(), Rect(0, 0, Form->ClientWidth(), 25));
 }
+
+TEST_F(Layout, ConstraintsLimitTheSizeAlsoWhenAligned)
+{
+    auto* c = add(Form, alNone, Rect(0, 0, 100, 100));
+    c->Constraints()->SetMinWidth(50);
+    c->Constraints()->SetMaxHeight(60);
+    EXPECT_EQ(c->Height(), 60);
+    c->SetWidth(10);
+    EXPECT_EQ(c->Width(), 50);
+    c->SetAlign(alClient);
+    EXPECT_EQ(c->Height(), 60);
+    EXPECT_EQ(c->Width(), Form->ClientWidth());
+
+    Form->Constraints()->SetMinWidth(300);
+    Form->Constraints()->SetMinHeight(200);
+    Form->SetBounds(Form->Left(), Form->Top(), 100, 100);
+    EXPECT_EQ(Form->Width(), 300);
+    EXPECT_EQ(Form->Widget()->minimumSize(), QSize(300, 200));
+}

@@ -2,6 +2,8 @@
 // A windowed control for tests: it records every message its WndProc sees
 // and can keep chosen messages from the inherited handling.
 
+#include "support/WclTest.h"
+
 #include "platform/wcl/TWinControl.h"
 
 #include <functional>
@@ -45,4 +47,23 @@ public:
             return;
         TWinControl::WndProc(Message);
     }
+};
+
+// A fixture with a focused probe on the form at (Left, Top) 100 x 100.
+class TProbeTest : public TWclTest {
+protected:
+    void SetUp() override
+    {
+        TWclTest::SetUp();
+        Probe = new TMessageProbe(Form);
+        Probe->SetParent(Form);
+        Probe->SetBounds(ProbeLeft, ProbeTop, 100, 100);
+        Probe->SetFocus();
+        ProcessEvents();
+        ASSERT_TRUE(Probe->Focused());
+        Probe->Received.clear();
+    }
+    int32_t ProbeLeft = 0;
+    int32_t ProbeTop = 0;
+    TMessageProbe* Probe = nullptr;
 };

@@ -1,5 +1,4 @@
 #include "MessageProbe.h"
-#include "support/WclTest.h"
 
 #include "platform/wcl/WinApi.h"
 
@@ -8,20 +7,13 @@
 
 namespace {
 
-class Messages : public TWclTest {
+class Messages : public TProbeTest {
 protected:
-    void SetUp() override
+    Messages()
     {
-        TWclTest::SetUp();
-        Probe = new TMessageProbe(Form);
-        Probe->SetParent(Form);
-        Probe->SetBounds(10, 20, 200, 100);
-        Probe->SetFocus();
-        ProcessEvents();
-        ASSERT_TRUE(Probe->Focused());
-        Probe->Received.clear();
+        ProbeLeft = 10;
+        ProbeTop = 20;
     }
-    TMessageProbe* Probe = nullptr;
 };
 
 std::string shiftText(TShiftState s)

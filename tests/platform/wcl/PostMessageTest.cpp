@@ -1,5 +1,4 @@
 #include "MessageProbe.h"
-#include "support/WclTest.h"
 
 #include "platform/wcl/WinApi.h"
 
@@ -7,18 +6,8 @@
 
 namespace {
 
-class PostedMessages : public TWclTest {
+class PostedMessages : public TProbeTest {
 protected:
-    void SetUp() override
-    {
-        TWclTest::SetUp();
-        Probe = new TMessageProbe(Form);
-        Probe->SetParent(Form);
-        Probe->SetBounds(0, 0, 100, 100);
-        Probe->SetFocus();
-        ProcessEvents();
-        Probe->Received.clear();
-    }
     // The messages of interest, in arrival order.
     std::vector<UINT> arrivals(std::initializer_list<UINT> of) const
     {
@@ -29,7 +18,6 @@ protected:
                     out.push_back(m.Msg);
         return out;
     }
-    TMessageProbe* Probe = nullptr;
 };
 
 constexpr UINT privateRepaint = 2149;

@@ -1,0 +1,47 @@
+#pragma once
+// A multi-line text control. Lines reads and changes its text line by
+// line; the text's colour is the Font's and the background the Color
+// (clWindow at first). With WordWrap (the default) long lines wrap at the
+// control's width. The memo takes the arrows, Enter and Esc itself: they
+// reach OnKeyDown rather than the form's dialog keys.
+
+#include "platform/wcl/TScrollStyle.h"
+#include "platform/wcl/TWinControl.h"
+
+#include <memory>
+
+class TStrings;
+
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* AOwner);
+    ~TMemo() override;
+
+    QString ClassName() const override { return QStringLiteral("TMemo"); }
+
+    // The lines shown. Adding a line leaves the text ending in a line
+    // break, so the next one goes below it; a final empty line does not
+    // count.
+    TStrings* Lines() const { return FLines.get(); }
+    void SetLines(TStrings* Value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    // The bars named are always shown.
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+
+protected:
+    void Dispatch(TMessage& Message) override;
+
+private:
+    class Strings;
+
+    void ApplyColors();
+
+    std::unique_ptr<TStrings> FLines;
+    bool FReadOnly = false;
+    bool FWordWrap = true;
+    TScrollStyle FScrollBars = ssNone;
+};

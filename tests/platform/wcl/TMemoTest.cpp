@@ -1,0 +1,151 @@
+#include "ImageProbe.h"
+#include "support/WclTest.h"
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/TStrings.h"
+#include "platform/wcl/TFont.h"
+#include "platform/wcl/TMemo.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+class TMemoTest : public TWclTest {
+protected:
+    void SetUp() override
+    {
+        TWclTest::SetUp();
+        Memo = new TMemo(Form);
+        Memo->SetParent(Form);
+        Memo->SetBounds(0, 0, 300, 200);
+    }
+    QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(Memo->Widget()); }
+    QString Shown() const { return Edit()->toPlainText(); }
+
+    TMemo* Memo = nullptr;
+};
+
+TEST_F(TMemoTest, LinesAreTheTextLineByLine)
+{
+    TStrings* lines = Memo->Lines();
+    EXPECT_EQ(lines->Count(), 0);
+    lines->Add(QStringLiteral("first"));
+    lines->Add(QStringLiteral("second"));
+    EXPECT_EQ(Shown(), QStringLiteral("first\nsecond\n"));
+    EXPECT_EQ(lines->Count(), 2);
+    lines->Insert(1, QStringLiteral("between"));
+    lines->Insert(0, QStringLiteral("top"));
+    EXPECT_EQ(Shown(), QStringLiteral("top\nfirst\nbetween\nsecond\n"));
+    lines->SetStrings(2, QStringLiteral("middle"));
+    lines->Delete(0);
+    EXPECT_EQ(Shown(), QStringLiteral("first\nmiddle\nsecond\n"));
+    lines->Delete(2);
+    EXPECT_EQ(Shown(), QStringLiteral("first\nmiddle\n"));
+    EXPECT_EQ(lines->Strings(1), QStringLiteral("middle"));
+    EXPECT_THROW(lines->Strings(2), EStringListError);
+    EXPECT_THROW(lines->Delete(2), EStringListError);
+    EXPECT_THROW(lines->Insert(3, QStringLiteral("x")), EStringListError);
+    lines->Clear();
+    EXPECT_EQ(lines->Count(), 0);
+    EXPECT_EQ(Shown(), QString());
+}
+
+TEST_F(TMemoTest, TypedTextWithoutAFinalBreakCountsItsLastLine)
+{
+    Edit()->setPlainText(QStringLiteral("a\nb"));
+    EXPECT_EQ(Memo->Lines()->Count(), 2);
+    Memo->Lines()->Add(QStringLiteral("c"));
+    EXPECT_EQ(Shown(), QStringLiteral("a\nb\nc"));
+    Memo->Lines()->Delete(2);
+    Memo->Lines()->Delete(1);
+    EXPECT_EQ(Shown(), QStringLiteral("a"));
+    Memo->Lines()->Delete(0);
+    EXPECT_EQ(Shown(), QString());
+}
+
+TEST_F(TMemoTest, LoadFromFileFillsTheLines)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("text.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBFone\r\ntwo \xC3\xA4\r\n\r\nfour");
+    file.close();
+    Memo->Lines()->Add(QStringLiteral("old"));
+    Memo->Lines()->LoadFromFile(file.fileName());
+    ASSERT_EQ(Memo->Lines()->Count(), 4);
+    EXPECT_EQ(Memo->Lines()->Strings(1), QStringLiteral("two \u00e4"));
+    EXPECT_EQ(Memo->Lines()->Strings(2), QString());
+    EXPECT_EQ(Memo->Lines()->Strings(3), QStringLiteral("four"));
+    EXPECT_TRUE(Edit()->updatesEnabled());
+}
+
+TEST_F(TMemoTest, ColoursAreTheBackgroundAndTheFontColour)
+{
+    Memo->SetColor(clBlack);
+    Memo->Font()->SetColor(clWhite);
+    Memo->Font()->SetHeight(-16);
+    Memo->Lines()->Add(QStringLiteral("WWWWWWWW"));
+    QImage image = GrabWindow(Memo);
+    QRect inside(10, 10, image.width() - 20, image.height() - 20);
+    QImage area = image.copy(inside);
+    EXPECT_GT(BoxOf(area, qRgb(0, 0, 0)).Count, area.width() * area.height() / 2);
+    EXPECT_GT(BoxOf(area, qRgb(255, 255, 255)).Count, 20);
+    EXPECT_TRUE(BoxOf(area, qRgb(255, 0, 0)).Empty());
+
+    Memo->SetColor(clWhite);
+    Memo->Font()->SetColor(clBlack);
+    area = GrabWindow(Memo).copy(inside);
+    EXPECT_GT(BoxOf(area, qRgb(255, 255, 255)).Count, area.width() * area.height() / 2);
+    EXPECT_GT(BoxOf(area, qRgb(0, 0, 0)).Count, 20);
+}
+
+TEST_F(TMemoTest, ReadOnlyRefusesTyping)
+{
+    Memo->SetFocus();
+    TypeText(Memo, QStringLiteral("ab"));
+    EXPECT_EQ(Shown(), QStringLiteral("ab"));
+    Memo->SetReadOnly(true);
+    TypeText(Memo, QStringLiteral("cd"));
+    EXPECT_EQ(Shown(), QStringLiteral("ab"));
+}
+
+TEST_F(TMemoTest, EscapeAndTheArrowsReachOnKeyDown)
+{
+    std::vector<WORD> keys;
+    Memo->OnKeyDown = [&](TObject* Sender, WORD& Key, TShiftState) {
+        EXPECT_EQ(Sender, Memo);
+        keys.push_back(Key);
+    };
+    auto* other = new TMemo(Form);
+    other->SetParent(Form);
+    other->SetBounds(0, 210, 100, 50);
+    Memo->SetFocus();
+    KeyClick(Memo, Qt::Key_Escape);
+    KeyClick(Memo, Qt::Key_Down);
+    KeyClick(Memo, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(keys, (std::vector<WORD>{VK_ESCAPE, VK_DOWN, VK_SHIFT, VK_ESCAPE}));
+    EXPECT_TRUE(Memo->Focused());
+}
+
+TEST_F(TMemoTest, WordWrapBreaksLongLinesAtTheWidth)
+{
+    Memo->SetScrollBars(ssBoth);
+    Memo->Lines()->Add(QString(200, u'x'));
+    ProcessEvents();
+    EXPECT_TRUE(Edit()->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(Edit()->horizontalScrollBar()->isVisible());
+    EXPECT_GT(Edit()->document()->firstBlock().layout()->lineCount(), 1);
+    EXPECT_EQ(Edit()->horizontalScrollBar()->maximum(), 0);
+
+    Memo->SetWordWrap(false);
+    ProcessEvents();
+    EXPECT_EQ(Edit()->document()->firstBlock().layout()->lineCount(), 1);
+    EXPECT_GT(Edit()->horizontalScrollBar()->maximum(), 0);
+
+    Memo->SetScrollBars(ssNone);
+    ProcessEvents();
+    EXPECT_FALSE(Edit()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(Edit()->horizontalScrollBar()->isVisible());
+}
