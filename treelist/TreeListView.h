@@ -13,6 +13,7 @@
 #include "platform/wcl/TCustomControl.h"
 #include "platform/wcl/THeaderControl.h"
 #include "platform/wcl/TScrollBar.h"
+#include "platform/wcl/TScrollStyle.h"
 #include "platform/wcl/TShiftState.h"
 #include "treelist/TObjectList.h"
 #include "treelist/TRecordItemList.h"
@@ -46,9 +47,6 @@ using TTreeListViewOptions = TSet<TTreeListViewOption>;
 
 enum TTreeListInternOption { tlioDeleting, tlioUpdating };
 using TTreeListInternOptions = TSet<TTreeListInternOption>;
-
-// Which of its two scroll bars the view may show.
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 enum TLineMode { lmNone, lmSolid, lmDot };
 enum TExpandMode { emExpandByClick, emExpandByDoubleClick, emExpandNot };
