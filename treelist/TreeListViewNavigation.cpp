@@ -35,12 +35,19 @@ bool numberUntil(const TTreeListItems* list, const TTreeListItem* item, TRealIte
 // The item numbered remaining in list's walk, counting remaining down.
 TTreeListItem* itemAt(const TTreeListItems* list, TRealItemCounting countTyp, int32_t& remaining)
 {
-    for (int32_t i = 0, count = list->Count(); i < count; ++i) {
+    const int32_t count = list->Count();
+    for (int32_t i = 0; i < count; ++i) {
+        // The items lie scattered in memory: ask for those a few places
+        // ahead, and for the child lists of nearer ones, before they are read.
+        if (i + 16 < count)
+            __builtin_prefetch(list->Get(i + 16));
+        if (i + 8 < count)
+            __builtin_prefetch(list->Get(i + 8)->SubItems());
         TTreeListItem* current = list->Get(i);
         if (remaining == 0)
             return current;
         --remaining;
-        if (descends(current, countTyp)) {
+        if (descends(current, countTyp) && current->SubItems()->Count() > 0) {
             if (TTreeListItem* found = itemAt(current->SubItems(), countTyp, remaining))
                 return found;
         }
