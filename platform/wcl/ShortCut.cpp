@@ -60,3 +60,40 @@ QString ShortCutToText(TShortCut ShortCut)
         text += QStringLiteral("Alt+");
     return text + name;
 }
+
+TShortCut ShortCut(WORD Key, TShiftState Shift)
+{
+    if (Key > 0xFF)
+        return scNone;
+    TShortCut result = Key;
+    if (Shift.Contains(ssShift))
+        result |= scShift;
+    if (Shift.Contains(ssCtrl))
+        result |= scCtrl;
+    if (Shift.Contains(ssAlt))
+        result |= scAlt;
+    return result;
+}
+
+TShortCut TextToShortCut(const QString& Text)
+{
+    static const std::pair<QString, TShortCut> modifiers[] = {
+        {QStringLiteral("Shift+"), scShift}, {QStringLiteral("Ctrl+"), scCtrl}, {QStringLiteral("Alt+"), scAlt}};
+    QString rest = Text;
+    TShortCut shift = 0;
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& [prefix, bit] : modifiers)
+            if (rest.startsWith(prefix, Qt::CaseInsensitive)) {
+                shift |= bit;
+                rest.remove(0, prefix.size());
+                found = true;
+            }
+    }
+    if (rest.isEmpty())
+        return scNone;
+    for (WORD key = 0x08; key <= 0xFF; ++key)
+        if (QString::compare(KeyName(key), rest, Qt::CaseInsensitive) == 0)
+            return TShortCut(key | shift);
+    return scNone;
+}
