@@ -1,5 +1,7 @@
 #include "platform/wcl/TMenuItem.h"
 
+#include "platform/wcl/TMenuItemActionLink.h"
+
 #include <algorithm>
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAlive(std::make_shared<char>(0)) {}
@@ -71,4 +73,17 @@ void TMenuItem::InitiateActions()
         FActionLink->Update(this);
     for (TMenuItem* item : std::vector<TMenuItem*>(FItems))
         item->InitiateActions();
+}
+
+TCustomAction* TMenuItem::Action() const
+{
+    auto* link = dynamic_cast<TMenuItemActionLink*>(FActionLink.get());
+    return link ? link->Action() : nullptr;
+}
+
+void TMenuItem::SetAction(TCustomAction* Value)
+{
+    FActionLink.reset();
+    if (Value)
+        FActionLink = std::make_unique<TMenuItemActionLink>(this, Value);
 }

@@ -16,6 +16,7 @@
 
 TESSARAL_EXCEPTION(EMenuError, Exception)
 
+class TCustomAction;
 class TMenuItem;
 
 // What binds a menu item to an action: it keeps the item's properties in
@@ -78,6 +79,10 @@ public:
     // Brings this item and its submenu up to date through their links.
     void InitiateActions();
 
+    // The action the item stands for (nullptr for none): the item shows its
+    // caption, picture, shortcut and state and a click runs it.
+    TCustomAction* Action() const;
+    void SetAction(TCustomAction* Value);
     TMenuActionLink* ActionLink() const { return FActionLink.get(); }
     void SetActionLink(std::unique_ptr<TMenuActionLink> Link) { FActionLink = std::move(Link); }
 

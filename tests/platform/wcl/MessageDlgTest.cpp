@@ -1,4 +1,4 @@
-#include "NextDialog.h"
+#include "NextWindow.h"
 #include "support/WclTest.h"
 
 #include "platform/wcl/MessageDlg.h"

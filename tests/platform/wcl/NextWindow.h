@@ -1,0 +1,60 @@
+#pragma once
+// Acts on the next modal dialog or popup menu once it shows: for answers
+// that need more than a click on a button (keys, typing, closing the
+// window), and for looking at a menu's entries.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Runs Act on the window Find gives once it is visible; the flag tells
+// whether it did.
+inline std::shared_ptr<bool> OnNextWindow(std::function<QWidget*()> Find, std::function<void(QWidget*)> Act)
+{
+    auto done = std::make_shared<bool>(false);
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, done, Find, Act] {
+        QWidget* window = Find();
+        if (!window || !window->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *done = true;
+        Act(window);
+    });
+    QTimer::singleShot(10000, timer, [timer] { timer->deleteLater(); });
+    timer->start();
+    return done;
+}
+
+inline std::shared_ptr<bool> OnNextDialog(std::function<void(QWidget* Dialog)> Act)
+{
+    return OnNextWindow([] { return QApplication::activeModalWidget(); }, std::move(Act));
+}
+
+inline std::shared_ptr<bool> OnNextMenu(std::function<void(QMenu* Menu)> Act)
+{
+    return OnNextWindow([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                        [Act](QWidget* menu) { Act(static_cast<QMenu*>(menu)); });
+}
+
+// The dialog's buttons from left to right.
+inline std::vector<QAbstractButton*> ButtonsInRow(QWidget* Dialog)
+{
+    std::vector<QAbstractButton*> buttons;
+    for (QAbstractButton* b : Dialog->findChildren<QAbstractButton*>())
+        if (b->isVisible())
+            buttons.push_back(b);
+    std::sort(buttons.begin(), buttons.end(), [Dialog](QAbstractButton* a, QAbstractButton* b) {
+        return a->mapTo(Dialog, QPoint(0, 0)).x() < b->mapTo(Dialog, QPoint(0, 0)).x();
+    });
+    return buttons;
+}
