@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/wcl/QtColor.h"
+#include "platform/wcl/TActionList.h"
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TControlBridge.h"
 
@@ -349,7 +350,7 @@ bool TForm::IsShortCut(WORD Key, TShiftState Shift)
     bool handled = false;
     if (OnShortCut)
         OnShortCut(Key, Shift, handled);
-    return handled;
+    return handled || DispatchShortCut(this, Key, Shift);
 }
 
 void TForm::Dispatch(TMessage& Message)

@@ -74,7 +74,8 @@ public:
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool Value) { FKeyPreview = Value; }
 
-    // Whether the key is a shortcut of the form; OnShortCut decides.
+    // Whether the key is a shortcut of the form, run by OnShortCut or by
+    // an action of the form's action lists.
     virtual bool IsShortCut(WORD Key, TShiftState Shift);
 
     TNotifyEvent OnCreate;
