@@ -1,6 +1,7 @@
 #include "platform/wcl/TApplication.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/wcl/TDataModule.h"
 #include "platform/wcl/TForm.h"
 #include "platform/wcl/TScreen.h"
 
@@ -109,6 +110,8 @@ void TApplication::Created(TComponent* Instance)
         if (!FMainForm)
             FMainForm = form;
         form->AfterConstruction();
+    } else if (auto* module = dynamic_cast<TDataModule*>(Instance)) {
+        module->AfterConstruction();
     }
 }
 
