@@ -1,7 +1,9 @@
 #include "platform/wcl/TButton.h"
 
 #include "platform/wcl/Guarded.h"
+#include "platform/wcl/SplitButtonArrow.h"
 #include "platform/wcl/TForm.h"
+#include "platform/wcl/TPopupMenu.h"
 #include "platform/wcl/WinApi.h"
 
 #include <QPushButton>
@@ -23,6 +25,44 @@ void TButton::SetDefault(bool Value)
 {
     FDefault = Value;
     static_cast<QPushButton*>(Widget())->setDefault(Value);
+}
+
+void TButton::SetStyle(TButtonStyle Value)
+{
+    FStyle = Value;
+    delete FArrow;
+    FArrow = nullptr;
+    if (Value == bsSplitButton) {
+        FArrow = new SplitButtonArrow(Widget());
+        FArrow->OnPress = Guarded(this, [this] { DropDown(); });
+    }
+}
+
+void TButton::SetDropDownMenu(TPopupMenu* Value)
+{
+    if (FDropDownMenu == Value)
+        return;
+    if (FDropDownMenu)
+        FDropDownMenu->RemoveFreeNotification(this);
+    FDropDownMenu = Value;
+    if (FDropDownMenu)
+        FDropDownMenu->FreeNotification(this);
+}
+
+void TButton::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDropDownMenu)
+        FDropDownMenu = nullptr;
+}
+
+void TButton::DropDown()
+{
+    if (!FDropDownMenu)
+        return;
+    FDropDownMenu->SetPopupComponent(this);
+    TPoint at = ClientToScreen(TPoint(0, Height()));
+    FDropDownMenu->Popup(at.X, at.Y);
 }
 
 void TButton::Click()
