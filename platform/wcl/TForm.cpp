@@ -44,11 +44,19 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
     SetVisible(false);
     SetColor(clBtnFace);
     SetBounds(0, 0, 320, 240);
+    SetBorderStyle(bsSizeable);
+    // The size limits of the constraints give way to a fixed frame's.
+    Constraints()->OnChange = [this, constrain = Constraints()->OnChange](TObject* Sender) {
+        constrain(Sender);
+        ApplyFixedSize();
+    };
 }
 
 TForm::~TForm()
 {
     Destroying();
+    if (OnDestroy)
+        OnDestroy(this);
     if (FModalLoop)
         FModalLoop->quit();
 }
@@ -72,6 +80,74 @@ void TForm::SetText(const QString& Value)
     TWinControl::SetText(Value);
     if (Widget())
         Widget()->setWindowTitle(Value);
+}
+
+// --- Frame
+
+void TForm::SetBorderStyle(TBorderStyle Value)
+{
+    bool wasFixed = FixedSize();
+    TWinControl::SetBorderStyle(Value);
+    ApplyWindowStyle();
+    if (wasFixed && !FixedSize()) {
+        // Back to the limits of the constraints.
+        Constraints()->OnChange(Constraints());
+    }
+    ApplyFixedSize();
+}
+
+void TForm::SetBorderIcons(TBorderIcons Value)
+{
+    FBorderIcons = Value;
+    ApplyWindowStyle();
+}
+
+bool TForm::FixedSize() const
+{
+    return BorderStyle() != bsSizeable && BorderStyle() != bsSizeToolWin;
+}
+
+void TForm::ApplyFixedSize()
+{
+    if (FixedSize() && Widget())
+        Widget()->setFixedSize(Width(), Height());
+}
+
+void TForm::SizeChanged()
+{
+    TWinControl::SizeChanged();
+    ApplyFixedSize();
+}
+
+void TForm::ApplyWindowStyle()
+{
+    QWidget* w = Widget();
+    Qt::WindowFlags flags = Qt::Window;
+    TBorderStyle style = BorderStyle();
+    if (style == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (style == bsToolWindow || style == bsSizeToolWin)
+            flags |= Qt::Tool;
+        if (FBorderIcons.Contains(biSystemMenu)) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            bool plain = style == bsSingle || style == bsSizeable;
+            if (plain && FBorderIcons.Contains(biMinimize))
+                flags |= Qt::WindowMinimizeButtonHint;
+            if (plain && FBorderIcons.Contains(biMaximize))
+                flags |= Qt::WindowMaximizeButtonHint;
+            if (FBorderIcons.Contains(biHelp))
+                flags |= Qt::WindowContextHelpButtonHint;
+        }
+    }
+    if (w->windowFlags() == flags)
+        return;
+    // New flags take the window off the screen; it comes back.
+    bool shown = w->isVisible();
+    w->setWindowFlags(flags);
+    if (shown)
+        w->show();
 }
 
 TRect TForm::NonClientInsets() const

@@ -12,6 +12,8 @@
 class QEventLoop;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 
 using TModalResult = int32_t;
@@ -44,6 +46,14 @@ public:
 
     // The caption is the window title.
     void SetText(const QString& Value) override;
+    // The window's frame: bsSizeable (the default) lets the user resize
+    // the window; bsSingle, bsDialog and bsToolWindow keep its size, and a
+    // dialog or tool frame has no minimise and maximise buttons; bsNone has
+    // neither frame nor title bar.
+    void SetBorderStyle(TBorderStyle Value) override;
+    // The buttons of the title bar; without biSystemMenu there are none.
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons Value);
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
     TRect NonClientInsets() const override;
@@ -86,11 +96,16 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     TShortCutEvent OnShortCut;
+    // Runs at the start of TForm's destructor, while the components still
+    // exist but after the destructors of the classes derived from TForm: a
+    // handler must not use their own members.
+    TNotifyEvent OnDestroy;
 
 protected:
     void Dispatch(TMessage& Message) override;
     bool WidgetShouldShow() const override { return Visible(); }
     void WindowGeometryChanged() override;
+    void SizeChanged() override;
     virtual void DoCreate();
     virtual void DoShow();
     virtual void DoHide();
@@ -105,7 +120,13 @@ private:
     void SetFocusedControl(TWinControl* Control);
     void ControlDestroying(TWinControl* Control);
     void PlaceOnFirstShow();
+    // The window flags of the border style and icons, and the fixed size of
+    // a frame the user cannot resize.
+    void ApplyWindowStyle();
+    bool FixedSize() const;
+    void ApplyFixedSize();
 
+    TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
     TPosition FPosition = poDefaultPosOnly;
     bool FCreated = false;
     bool FShownOnce = false;
