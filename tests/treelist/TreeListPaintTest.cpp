@@ -9,6 +9,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/wcl/TBitmap.h"
 #include "platform/wcl/TCanvas.h"
+#include "platform/wcl/TEdit.h"
 #include "platform/wcl/THeaderControl.h"
 #include "platform/wcl/THeaderSection.h"
 #include "platform/wcl/THeaderSections.h"
@@ -39,6 +40,9 @@ public:
     using TTreeListView::f_invalidatedItems;
     using TTreeListView::F_Focused;
     using TTreeListView::F_HighlightAll;
+    using TTreeListView::f_searchMarkCol;
+    using TTreeListView::f_searchMarkItem;
+    using TTreeListView::f_searchMarkVisible;
     using TTreeListView::F_MouseSelectingFocusRect;
     using TTreeListView::F_MouseSelectingFocusRectDraw;
     using TTreeListView::Paint;
@@ -391,6 +395,40 @@ TEST_F(PaintTest, SearchMarkPiecesAreUnderlaid)
     for (int32_t x = cell.Left; x < cell.Right; ++x)
         ASSERT_EQ(surface(x, y), kBack) << x;
     view->F_HighlightAll = false;
+}
+
+TEST_F(PaintTest, FindBarTextIsMarkedInTheMarkedCell)
+{
+    constexpr TColor kMark = RGB(0, 250, 250);
+    constexpr TColor kField = RGB(120, 120, 255);
+    view->SetOptions(view->Options() - tlvoStriped);
+    view->SetColorSearchMark(kMark);
+    view->SetColorSearchMarkField(kField);
+    TTreeListItem* a = add("abcabc");
+    view->CreateSearchBar();
+    TSearchBar* bar = view->SearchBar();
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < bar->ControlCount(); ++i)
+        if (bar->Controls(i)->ClassName() == QStringLiteral("TEdit"))
+            static_cast<TEdit*>(bar->Controls(i))->SetText(QStringLiteral("BC"));
+    ASSERT_EQ(bar->SearchText(), QStringLiteral("BC"));
+    view->f_searchMarkItem = a;
+    view->f_searchMarkCol = 0;
+    view->f_searchMarkVisible = true;
+    repaint();
+    TCanvas* canvas = view->doubleBuffer->Canvas();
+    canvas->Font()->Assign(view->Font());
+    const int32_t x0 = 13 + 3; // TreeColumnIndentation and the inset
+    const int32_t wa = canvas->TextWidth(QStringLiteral("a"));
+    const int32_t wbc = canvas->TextWidth(QStringLiteral("bc"));
+    const int32_t y = rowTop(0);
+    EXPECT_EQ(buffer(x0, y), kField);
+    EXPECT_EQ(buffer(x0 + wa, y), kMark);
+    EXPECT_EQ(buffer(x0 + wa + wbc - 1, y), kMark);
+    EXPECT_EQ(buffer(x0 + wa + wbc, y), kField);
+    view->f_searchMarkVisible = false;
+    repaint();
+    EXPECT_EQ(buffer(x0 + wa, y), kBack) << "no mark once it is hidden";
 }
 
 TEST_F(PaintTest, ViewWithoutColumnsPaintsRowsWithoutCells)
