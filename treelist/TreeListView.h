@@ -256,6 +256,13 @@ protected:
     void vScrollBarChange(TObject* Sender);
     void hScrollBarChange(TObject* Sender);
     void postInternMessage(uint32_t msg, uintptr_t wParam);
+    // Runs body under the redraw block, releasing it also when body raises.
+    void withRedrawBlock(const std::function<void()>& body);
+
+    // The view's private message; its wParam says what is due: a pending
+    // repaint, the wheel's rotation, or a horizontal scroll step.
+    static constexpr uint32_t internMessage = 2149;
+    enum : uintptr_t { internRepaintDue = 1, internWheelDue = 2, internHScrollDue = 3 };
 
     // The find bar's handlers.
     void searchBarSearch(TObject* Sender, bool incremental, bool backwards);
@@ -263,6 +270,23 @@ protected:
     void searchBarShow(TObject* Sender);
     void searchBarClose(TObject* Sender);
     void searchBarKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+
+    // The window procedure's steps for key, button, move and wheel messages
+    // and for the private message.
+    void wmKeyDown(TMessage& message);
+    void wmKeyUp(TMessage& message);
+    void wmButtonDown(TMessage& message);
+    void wmMouseMove(TMessage& message);
+    void wmButtonUp(TMessage& message);
+    void wmButtonDblClk(TMessage& message);
+    void wmInternMessage(uintptr_t due);
+    // Whether client x lies inside row's expand button.
+    bool onExpandButton(TTreeListItem* row, int32_t x);
+    // Hands the message to the inherited window procedure; false when an
+    // event handler freed the view meanwhile.
+    bool passOn(TMessage& message);
+    // item, unless an event handler took it out of the tree meanwhile.
+    TTreeListItem* stillInTree(TTreeListItem* item);
 
     bool F_HeaderVisible = false;
     TScrollStyle F_ScrollStyle = ssNone;

@@ -2,6 +2,50 @@
 
 #include "treelist/TreeListView.h"
 
+#include "platform/wcl/WinApi.h"
+
+#include <utility>
+
+namespace {
+
+// Gives an enabled bar its range and page. The bar refuses a Max below
+// its current page, so a page that shrinks with the content goes first.
+void setRange(TScrollBar* bar, int32_t max, int32_t page, int32_t largeChange)
+{
+    bar->SetEnabled(true);
+    if (max < bar->PageSize()) {
+        bar->SetPageSize(page);
+        bar->SetMax(max);
+    } else {
+        bar->SetMax(max);
+        bar->SetPageSize(page);
+    }
+    bar->SetLargeChange(largeChange);
+}
+
+// A bar whose content fits: back to the start while still enabled, then off.
+void disable(TScrollBar* bar)
+{
+    if (!bar->Enabled())
+        return;
+    bar->SetPosition(0);
+    bar->SetEnabled(false);
+}
+
+} // namespace
+
+void TTreeListView::withRedrawBlock(const std::function<void()>& body)
+{
+    beginRedrawBlock();
+    try {
+        body();
+    } catch (...) {
+        endRedrawBlock();
+        throw;
+    }
+    endRedrawBlock();
+}
+
 void TTreeListView::DoSelect(TTreeListItem* item)
 {
     if (OnSelect && item)
@@ -29,47 +73,155 @@ void TTreeListView::SetSelected(TTreeListItem* Value)
 {
     if (Value == F_Focused)
         return;
-    beginRedrawBlock();
-    try {
+    withRedrawBlock([&] {
         deselectAll(F_Items);
         if (Value)
             Value->SetSelected(true);
         Setfocused(Value);
-    } catch (...) {
-        endRedrawBlock();
-        throw;
-    }
-    endRedrawBlock();
+    });
 }
 
 void TTreeListView::deselectAll(TTreeListItems* list)
 {
-    beginRedrawBlock();
-    try {
+    withRedrawBlock([&] {
         for (int32_t i = 0; i < list->Count(); ++i) {
             TTreeListItem* item = list->Get(i);
             item->SetSelected(false);
             if (item->SubItems()->Count() > 0)
                 deselectAll(item->SubItems());
         }
-    } catch (...) {
-        endRedrawBlock();
-        throw;
-    }
-    endRedrawBlock();
+    });
 }
 
-void TTreeListView::applyMouseSelection(TTreeListItems* list) {}
+void TTreeListView::applyMouseSelection(TTreeListItems* list)
+{
+    withRedrawBlock([&] {
+        for (int32_t i = 0; i < list->Count(); ++i) {
+            TTreeListItem* item = list->Get(i);
+            const bool selected = item->Selected() != item->MouseSelected();
+            if (selected != item->Selected())
+                F_SelCount += selected ? 1 : -1;
+            item->SetSelectionFlags(selected, false);
+            applyMouseSelection(item->SubItems());
+        }
+    });
+}
 
-void TTreeListView::selectRange(TTreeListItem* first, TTreeListItem* last, bool mouse) {}
+void TTreeListView::selectRange(TTreeListItem* first, TTreeListItem* last, bool mouse)
+{
+    if (F_Items->Count() == 0)
+        return;
+    if (!first)
+        first = F_Items->Get(0);
+    if (!last)
+        last = F_Items->Get(F_Items->Count() - 1);
+    const TRealItemCounting all{ricCountCollapsedsubItems};
+    if (F_Items->RealIndexOf(first, all) > F_Items->RealIndexOf(last, all))
+        std::swap(first, last);
+    withRedrawBlock([&] {
+        bool inRange = false;
+        bool done = false;
+        TItemHierarchyStack stack;
+        TTreeListItem* item = F_Items->Get(0);
+        item->GetParentHierarchyStack(stack);
+        while (item) {
+            bool select = false;
+            if (!done && (inRange || item == first)) {
+                inRange = true;
+                select = true;
+                done = item == last;
+            }
+            if (mouse)
+                item->SetMouseSelected(select);
+            else
+                item->SetSelected(select);
+            item = item->GetNextFromHierarchyStack(stack, false);
+        }
+    });
+}
 
-void TTreeListView::navigateTo(TTreeListItem* target, TShiftState shift) {}
+void TTreeListView::navigateTo(TTreeListItem* target, TShiftState shift)
+{
+    if (!target)
+        return;
+    const bool withShift = shift.Contains(ssShift);
+    const bool withCtrl = shift.Contains(ssCtrl);
+    const bool withAlt = shift.Contains(ssAlt);
+    if (!F_Options.Contains(tlvoMultiSelect) || (!withShift && !withCtrl && !withAlt)) {
+        SetSelected(target);
+        F_BaseSelect = F_Focused;
+    } else if (withCtrl && !withShift && !withAlt) {
+        Setfocused(target);
+    } else if (withShift) {
+        // The base stays where it is; the focus moves without the focus
+        // setter's steps.
+        F_Focused = target;
+        selectRange(F_BaseSelect, target, false);
+        ensureVisibility(target, -1);
+    }
+}
 
-void TTreeListView::ensureVisibility(TTreeListItem* item, int32_t column) {}
+void TTreeListView::ensureVisibility(TTreeListItem* item, int32_t column)
+{
+    if (!item)
+        return;
+    for (TTreeListItem* parent = item->Parent(); parent; parent = parent->Parent())
+        if (!parent->Expanded())
+            parent->Expand();
 
-void TTreeListView::UpdateScrollSizeH() {}
+    const int32_t row = F_Items->RealIndexOf(item, {});
+    const int32_t position = F_VScroll->Position();
+    const int32_t rows = VisibleRowCount();
+    if (row < position)
+        F_VScroll->SetPosition(row);
+    else if (row > position + rows - 1)
+        F_VScroll->SetPosition(row - rows + 1);
 
-void TTreeListView::UpdateScrollSizeV() {}
+    if (column == -1)
+        return;
+    THeaderSection* section = ColumnFromOriginalIndex(column);
+    if (!section)
+        return;
+    const int32_t left = section->Left();
+    const int32_t width = section->Width();
+    int32_t pos = F_HScroll->Position();
+    if (left + width - pos > ClientWidth())
+        pos = left + width - ClientWidth();
+    if (left - pos < 0)
+        pos = left;
+    F_HScroll->SetPosition(pos);
+}
+
+void TTreeListView::UpdateScrollSizeH()
+{
+    if (InternOptions_tlio.Contains(tlioDeleting) || InternOptions_tlio.Contains(tlioUpdating) || f_RedrawBlock > 0)
+        return;
+    int32_t sum = 0;
+    THeaderSections* sections = F_Header->Sections();
+    for (int32_t i = 0; i < sections->Count(); ++i)
+        sum += sections->Items(i)->Width();
+    const int32_t width = F_HScroll->Width();
+    if (sum >= width)
+        setRange(F_HScroll, sum, width, width);
+    else
+        disable(F_HScroll);
+    if (F_HScroll->Enabled() != F_HScroll->Visible())
+        UpdateControlPositions();
+}
+
+void TTreeListView::UpdateScrollSizeV()
+{
+    if (InternOptions_tlio.Contains(tlioDeleting) || InternOptions_tlio.Contains(tlioUpdating) || f_RedrawBlock > 0)
+        return;
+    const int32_t n = F_Items->GetRealItemCount({});
+    const int32_t v = VisibleRowCount();
+    if (n - v - 1 > F_VScroll->Min())
+        setRange(F_VScroll, n - 1, v, v);
+    else
+        disable(F_VScroll);
+    if (F_VScroll->Enabled() != F_VScroll->Visible())
+        UpdateControlPositions();
+}
 
 void TTreeListView::UpdateScrollSize()
 {
@@ -87,6 +239,21 @@ void TTreeListView::vScrollBarChange(TObject* Sender)
         OnVScrollBarChange(F_VScroll);
 }
 
-void TTreeListView::hScrollBarChange(TObject* Sender) {}
+// The scroll is carried out by the private message, at most about every
+// 20 ms: the first change posts it, a change while an older one is still
+// pending sends it at once.
+void TTreeListView::hScrollBarChange(TObject* Sender)
+{
+    const uint32_t now = GetTickCount();
+    if (F_SheduledHScroll == 0) {
+        F_SheduledHScroll = now;
+        postInternMessage(internMessage, internHScrollDue);
+    } else if (F_SheduledHScroll + 20 < now) {
+        SendMessageW(Handle(), internMessage, internHScrollDue, 0);
+    }
+}
 
-void TTreeListView::postInternMessage(uint32_t msg, uintptr_t wParam) {}
+void TTreeListView::postInternMessage(uint32_t msg, uintptr_t wParam)
+{
+    PostMessageW(Handle(), msg, wParam, 0);
+}

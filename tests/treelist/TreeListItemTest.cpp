@@ -339,6 +339,8 @@ TEST_F(ItemTest, ClearingUnhooksEachItemBeforeItsChildrenAndLaysOutOnce)
     view->Setfocused(parent);
     view->f_searchMarkItem = child;
     view->f_searchMarkVisible = true;
+    view->Columns()->Items(0)->SetWidth(50);
+    view->UpdateScrollSize();
     view->layouts.clear();
 
     // The parent drops the focus first thing in its teardown: its own

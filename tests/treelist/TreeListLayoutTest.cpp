@@ -22,9 +22,9 @@ protected:
         form->SetClientHeight(300);
         view = new TestView(form.get());
         view->SetParent(form.get());
-        view->SetBounds(10, 10, 320, 240);
         view->Columns()->Items(0)->SetText(QStringLiteral("Name"));
         view->Columns()->Items(0)->SetWidth(150);
+        view->SetBounds(10, 10, 320, 240);
         view->Loaded();
         form->Show();
         QApplication::processEvents();
@@ -86,8 +86,11 @@ TEST_F(LayoutTest, EnabledBarsFrameTheItemArea)
 {
     TScrollBar* v = view->F_VScroll;
     TScrollBar* hs = view->F_HScroll;
-    v->SetEnabled(true);
-    hs->SetEnabled(true);
+    // More rows and wider columns than fit.
+    for (int i = 0; i < 30; ++i)
+        view->Items()->Add(QStringLiteral("row"));
+    view->Columns()->Items(0)->SetWidth(1000);
+    view->UpdateScrollSize();
     relayout();
     const int32_t w = view->ClientWidth(), h = view->ClientHeight();
     ASSERT_TRUE(v->Widget()->isVisible());

@@ -91,6 +91,8 @@ TEST_F(ViewTest, ConstructionDefaults)
 
 TEST_F(ViewTest, TheUpdateBracketIsAFlag)
 {
+    // A column that fits leaves the horizontal bar off: no second layout.
+    view->Columns()->Items(0)->SetWidth(50);
     view->BeginUpdate();
     view->BeginUpdate();
     add("a");
@@ -124,6 +126,7 @@ TEST_F(ViewTest, EndUpdateSortsASortedViewEveryTime)
 
 TEST_F(ViewTest, TheRedrawBlockNestsAndLaysOutOnceAtTheEnd)
 {
+    view->Columns()->Items(0)->SetWidth(50);
     view->beginRedrawBlock();
     view->beginRedrawBlock();
     view->endRedrawBlock();
@@ -140,6 +143,7 @@ TEST_F(ViewTest, TheRedrawBlockNestsAndLaysOutOnceAtTheEnd)
 
 TEST_F(ViewTest, VisibleRowsAreWholeRowsBelowTheHeader)
 {
+    view->Columns()->Items(0)->SetWidth(50);
     view->SetRowHeight(18);
     struct Case {
         int32_t clientHeight;
