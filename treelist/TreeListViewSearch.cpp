@@ -3,6 +3,7 @@
 #include "treelist/TreeListView.h"
 
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/TStrings.h"
 #include "platform/wcl/Messages.h"
 
 namespace {
@@ -207,11 +208,27 @@ TFindState TTreeListView::search(const QString& searchFor, uint32_t searchFields
     return result;
 }
 
-// The find bar's own state (its text, locations and highlight toggle) is
-// read by these two once the bar has it.
-void TTreeListView::searchBarSearch(TObject* Sender, bool incremental, bool backwards) {}
+// The chosen location's object value is the column mask. A bar without a
+// location box offers no location, and nothing is searched.
+void TTreeListView::searchBarSearch(TObject* Sender, bool incremental, bool backwards)
+{
+    if (!F_SearchBar || Sender != F_SearchBar)
+        return;
+    if (F_SearchBar->SearchLocation() < 0)
+        F_SearchBar->SetSearchLocation(0);
+    const int32_t location = F_SearchBar->SearchLocation();
+    TStrings* locations = F_SearchBar->SearchLocations();
+    if (!locations || location < 0 || location >= locations->Count())
+        return;
+    const auto mask = uint32_t(reinterpret_cast<uintptr_t>(locations->Objects(location)));
+    F_NewSearchBarFindState = search(F_SearchBar->SearchText(), mask, backwards, incremental);
+}
 
-void TTreeListView::searchBarHighlightChanged(TObject* Sender) {}
+void TTreeListView::searchBarHighlightChanged(TObject* Sender)
+{
+    F_HighlightAll = F_SearchBar && F_SearchBar->Highlighting();
+    sheduleInternRepaint();
+}
 
 void TTreeListView::searchBarShow(TObject* Sender)
 {

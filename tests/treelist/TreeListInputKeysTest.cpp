@@ -151,12 +151,14 @@ TEST_F(Keys, ShiftExtendsFromTheBaseAndShrinksBack)
     KeyClick(view, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(selected(), "a a1");
     EXPECT_EQ(focusedText(), "a1");
+    EXPECT_EQ(painted(), "a a1");
     KeyClick(view, Qt::Key_End, Qt::ShiftModifier);
     EXPECT_EQ(selected(), "a a1 a2 a21 b b1 c c1") << "the hidden b1 is in the range";
     EXPECT_EQ(view->selCount(), 8);
     KeyClick(view, Qt::Key_Home, Qt::ShiftModifier);
     EXPECT_EQ(selected(), "a");
     EXPECT_EQ(focusedText(), "a");
+    EXPECT_EQ(painted(), "a");
     EXPECT_EQ(view->F_BaseSelect, item("a"));
 }
 

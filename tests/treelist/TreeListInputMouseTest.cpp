@@ -48,6 +48,7 @@ TEST_F(Mouse, AClickSelectsTheRowAloneAndTakesTheFocus)
     click("r6", Qt::ShiftModifier);
     EXPECT_EQ(selected(), "r2 r3 r4 r5 r6") << "the base is the row clicked without modifiers";
     EXPECT_EQ(view->selCount(), 5);
+    EXPECT_EQ(painted(), "r2 r3 r4 r5 r6");
 }
 
 TEST_F(Mouse, APressOnEmptySpaceSelectsNothingAndForgetsTheClickedRow)
@@ -69,8 +70,10 @@ TEST_F(Mouse, ARightClickSelectsAnUnselectedRowAndKeepsASelectedOne)
     // Ctrl on a selected row: no target, nothing changes.
     click("r2", Qt::ControlModifier, Qt::RightButton);
     EXPECT_EQ(selected(), "r1 r2 r3");
+    EXPECT_EQ(painted(), "r1 r2 r3");
     click("r5", Qt::NoModifier, Qt::RightButton);
     EXPECT_EQ(selected(), "r5");
+    EXPECT_EQ(painted(), "r5");
     EXPECT_EQ(focusedText(), "r5");
 
     view->SetOptions(view->Options() - tlvoRightMouseSelects);
@@ -153,6 +156,7 @@ TEST_F(Mouse, ACtrlBandInvertsTheRowsItCovers)
     EXPECT_EQ(view->F_MouseSelecting, msLeft);
     for (const char* name : {"r0", "r1", "r2", "r3", "r4"})
         EXPECT_TRUE(item(name)->SeemsSelected()) << name;
+    EXPECT_EQ(painted(), "r0 r1 r2 r3 r4");
     EXPECT_EQ(selected(), "r3 r4") << "only marked while the band runs";
     MouseRelease(view, rowPoint("r2"), Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(selected(), "r0 r1 r2 r3 r4");
@@ -163,9 +167,11 @@ TEST_F(Mouse, ACtrlBandInvertsTheRowsItCovers)
     MouseMove(view, rowPoint("r2"), Qt::LeftButton, Qt::ControlModifier);
     for (const char* name : {"r2", "r3", "r4"})
         EXPECT_FALSE(item(name)->SeemsSelected()) << name;
+    EXPECT_EQ(painted(), "r0 r1");
     MouseRelease(view, rowPoint("r2"), Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(selected(), "r0 r1");
     EXPECT_EQ(view->selCount(), 2);
+    EXPECT_EQ(painted(), "r0 r1");
 }
 
 TEST_F(Mouse, MovesCloserThan20MillisecondsAreLeftToOnMouseMove)
@@ -196,6 +202,7 @@ TEST_F(Mouse, TheWheelScrollsByWholeNotches)
     view->SetClientHeight(view->F_Header->Height() + 2 + 4 * rowHeight);
     view->Items()->Clear();
     addRows(30);
+    view->SetSelected(item("r10"));
     view->F_VScroll->SetPosition(10);
     int mouseWheelEvents = 0;
     view->OnMouseWheel = [&](TObject*, TShiftState, int32_t, TPoint, bool&) { ++mouseWheelEvents; };
@@ -210,6 +217,8 @@ TEST_F(Mouse, TheWheelScrollsByWholeNotches)
             settle();
         }
         EXPECT_EQ(position(), c.position) << c.deltas.front();
+        const bool shown = c.position <= 10 && 10 < c.position + view->VisibleRowCount();
+        EXPECT_EQ(painted(), shown ? "r10" : "") << "drawn where the scrolled row is";
     }
     EXPECT_EQ(view->F_MouseWheelDelta, 40) << "80 of the 200 were dropped";
     EXPECT_EQ(mouseWheelEvents, 0);

@@ -6,6 +6,7 @@
 #include "TestView.h"
 #include "support/WclTest.h"
 
+#include "platform/wcl/TCanvas.h"
 #include "platform/wcl/TickCount.h"
 
 #include <QString>
@@ -28,7 +29,12 @@ public:
     using TTreeListView::f_searchMarkStart;
     using TTreeListView::F_SearchBar;
     using TTreeListView::navigateTo;
+    using TTreeListView::F_HighlightAll;
+    using TTreeListView::searchBarClose;
+    using TTreeListView::searchBarHighlightChanged;
     using TTreeListView::searchBarKeyDown;
+    using TTreeListView::searchBarSearch;
+    using TTreeListView::searchBarShow;
     using TTreeListView::selectRange;
 };
 
@@ -37,6 +43,7 @@ public:
 class ViewOnForm : public TWclTest {
 protected:
     static constexpr int32_t rowHeight = 18;
+    static constexpr TColor selectedColour = 0x8C0000;
 
     void SetUp() override
     {
@@ -49,6 +56,7 @@ protected:
         // with the mouse outside the view.
         MouseMove(Form, TPoint(390, 290));
         view->SetRowHeight(rowHeight);
+        view->SetSelectBackColor(selectedColour);
         view->Columns()->Items(0)->SetWidth(200);
         view->OnSelect = [this](TObject* sender, TTreeListItem* item) {
             EXPECT_EQ(sender, view);
@@ -116,6 +124,23 @@ protected:
         QString out = selectLog.join(u' ');
         selectLog.clear();
         return out;
+    }
+
+    // Captions of the shown rows that the window shows selected (their
+    // background in the selection colour), once the due repaint is done.
+    QString painted() const
+    {
+        settle();
+        QStringList out;
+        for (int32_t r = 0; r < view->VisibleRowCount(); ++r) {
+            TTreeListItem* row = view->Items()->GetItemWithRealIndex(position() + r, {});
+            if (!row)
+                break;
+            const TPoint p = rowPoint(row);
+            if (view->Canvas()->Pixels(p.X, p.Y) == selectedColour)
+                out << row->Text();
+        }
+        return out.join(u' ');
     }
 
     QString focusedText() const { return view->focused() ? view->focused()->Text() : QStringLiteral("-"); }

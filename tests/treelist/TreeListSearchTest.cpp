@@ -152,6 +152,8 @@ TEST_F(Search, AHitWithSeveralItemsSelectedMovesOnlyTheMarkAndTheScrollPosition)
     EXPECT_EQ(focusedText(), "r2");
     EXPECT_EQ(mark(), "r33 0 1");
     EXPECT_EQ(position(), 29) << "r33 is the last row shown";
+    EXPECT_EQ(painted(), "");
+    EXPECT_EQ(view->TopItem(), item("r29"));
     EXPECT_EQ(selects(), "");
 }
 
