@@ -226,8 +226,10 @@ TEST_F(Keys, TheAppsKeyPopsThePopupMenuUpAtTheMouseCursor)
     std::vector<WORD> keysUp;
     view->OnKeyUp = [&](TObject*, WORD& Key, TShiftState) { keysUp.push_back(Key); };
     start("a");
-    MouseMove(view, TPoint(120, 150));
-    const QPoint cursor = QCursor::pos();
+    // Far from the focused row.
+    const TPoint cursor = view->ClientToScreen(TPoint(250, 150));
+    QCursor::setPos(cursor.X, cursor.Y);
+    ASSERT_EQ(QCursor::pos(), QPoint(cursor.X, cursor.Y));
 
     KeyClick(view, Qt::Key_Menu);
     EXPECT_EQ(popups, 0);
@@ -237,7 +239,7 @@ TEST_F(Keys, TheAppsKeyPopsThePopupMenuUpAtTheMouseCursor)
     keysUp.clear();
     KeyClick(view, Qt::Key_Menu);
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(menu->PopupPoint(), TPoint(cursor.x(), cursor.y()));
+    EXPECT_EQ(menu->PopupPoint(), cursor);
     EXPECT_TRUE(keysUp.empty());
 }
 
