@@ -290,33 +290,33 @@ void FillAndSort(benchmark::State& state)
     state.counters["rows"] = kRows;
 }
 
-template <typename List>
-void FullRepaint(benchmark::State& state)
+// A filled list scrolled to the middle, rendered once per iteration by
+// render(list, image, iteration).
+template <typename List, typename Render>
+void RepaintInTheMiddle(benchmark::State& state, const Render& render)
 {
     List list;
     list.Fill();
     list.ScrollToMiddle();
     QImage image(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    int iteration = 0;
     for (auto _ : state) {
-        list.Render(image);
+        render(list, image, iteration++);
         benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+template <typename List>
+void FullRepaint(benchmark::State& state)
+{
+    RepaintInTheMiddle<List>(state, [](List& list, QImage& image, int) { list.Render(image); });
 }
 
 // Alternates between two neighbouring rows in the middle.
 template <typename List>
 void ScrollRepaint(benchmark::State& state)
 {
-    List list;
-    list.Fill();
-    list.ScrollToMiddle();
-    QImage image(kViewWidth, kViewHeight, QImage::Format_RGB32);
-    int step = 0;
-    for (auto _ : state) {
-        step = 1 - step;
-        list.ScrollAndRender(image, step);
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    RepaintInTheMiddle<List>(state, [](List& list, QImage& image, int i) { list.ScrollAndRender(image, i % 2); });
 }
 
 // Resident set size in bytes, from /proc/self/statm.
