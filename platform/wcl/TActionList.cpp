@@ -1,5 +1,6 @@
 #include "platform/wcl/TActionList.h"
 
+#include "platform/rtl/ComponentReference.h"
 #include "platform/rtl/Exception.h"
 #include "platform/wcl/ShortCut.h"
 #include "platform/wcl/TCustomAction.h"
@@ -23,20 +24,13 @@ TCustomAction* TActionList::Actions(int32_t Index) const
 
 void TActionList::SetImages(TImageList* Value)
 {
-    if (FImages == Value)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages)
-        FImages->FreeNotification(this);
+    ReferTo(this, FImages, Value);
 }
 
 void TActionList::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages)
-        FImages = nullptr;
+    DropReference(FImages, AComponent, Operation);
 }
 
 bool TActionList::IsShortCut(WORD Key, TShiftState Shift)

@@ -1,5 +1,6 @@
 #include "platform/wcl/TButton.h"
 
+#include "platform/rtl/ComponentReference.h"
 #include "platform/wcl/Guarded.h"
 #include "platform/wcl/SplitButtonArrow.h"
 #include "platform/wcl/TForm.h"
@@ -40,20 +41,13 @@ void TButton::SetStyle(TButtonStyle Value)
 
 void TButton::SetDropDownMenu(TPopupMenu* Value)
 {
-    if (FDropDownMenu == Value)
-        return;
-    if (FDropDownMenu)
-        FDropDownMenu->RemoveFreeNotification(this);
-    FDropDownMenu = Value;
-    if (FDropDownMenu)
-        FDropDownMenu->FreeNotification(this);
+    ReferTo(this, FDropDownMenu, Value);
 }
 
 void TButton::Notification(TComponent* AComponent, TOperation Operation)
 {
     TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FDropDownMenu)
-        FDropDownMenu = nullptr;
+    DropReference(FDropDownMenu, AComponent, Operation);
 }
 
 void TButton::DropDown()

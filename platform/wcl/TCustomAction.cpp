@@ -35,48 +35,6 @@ int32_t TCustomAction::Index() const
     return int32_t(std::find(actions.begin(), actions.end(), this) - actions.begin());
 }
 
-void TCustomAction::SetCaption(const QString& Value)
-{
-    FCaption = Value;
-    Changed();
-}
-
-void TCustomAction::SetShortCut(TShortCut Value)
-{
-    FShortCut = Value;
-    Changed();
-}
-
-void TCustomAction::SetImageIndex(int32_t Value)
-{
-    FImageIndex = Value;
-    Changed();
-}
-
-void TCustomAction::SetHint(const QString& Value)
-{
-    FHint = Value;
-    Changed();
-}
-
-void TCustomAction::SetVisible(bool Value)
-{
-    FVisible = Value;
-    Changed();
-}
-
-void TCustomAction::SetEnabled(bool Value)
-{
-    FEnabled = Value;
-    Changed();
-}
-
-void TCustomAction::SetChecked(bool Value)
-{
-    FChecked = Value;
-    Changed();
-}
-
 void TCustomAction::Changed()
 {
     for (TMenuItemActionLink* link : FLinks)

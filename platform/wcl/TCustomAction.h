@@ -30,20 +30,20 @@ public:
     int32_t Index() const;
 
     const QString& Caption() const { return FCaption; }
-    void SetCaption(const QString& Value);
+    void SetCaption(const QString& Value) { Change(FCaption, Value); }
     TShortCut ShortCut() const { return FShortCut; }
-    void SetShortCut(TShortCut Value);
+    void SetShortCut(TShortCut Value) { Change(FShortCut, Value); }
     // Index into the pictures of the menus showing it; -1 for none.
     int32_t ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int32_t Value);
+    void SetImageIndex(int32_t Value) { Change(FImageIndex, Value); }
     const QString& Hint() const { return FHint; }
-    void SetHint(const QString& Value);
+    void SetHint(const QString& Value) { Change(FHint, Value); }
     bool Visible() const { return FVisible; }
-    void SetVisible(bool Value);
+    void SetVisible(bool Value) { Change(FVisible, Value); }
     bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool Value);
+    void SetEnabled(bool Value) { Change(FEnabled, Value); }
     bool Checked() const { return FChecked; }
-    void SetChecked(bool Value);
+    void SetChecked(bool Value) { Change(FChecked, Value); }
 
     // Runs OnExecute when the action is enabled and has one; true when it
     // ran.
@@ -54,7 +54,13 @@ public:
 private:
     friend class TMenuItemActionLink;
 
-    // Brings every bound menu item up to date.
+    // Sets a property and brings every bound menu item up to date.
+    template <typename T, typename V>
+    void Change(T& Field, const V& Value)
+    {
+        Field = Value;
+        Changed();
+    }
     void Changed();
 
     TActionList* FActionList = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/wcl/TTreeView.h"
 
+#include "platform/rtl/ComponentReference.h"
 #include "platform/wcl/Guarded.h"
 #include "platform/wcl/TFont.h"
 #include "platform/wcl/TImageList.h"
@@ -133,21 +134,14 @@ void TTreeView::SetSelected(TTreeNode* Node)
 
 void TTreeView::SetImages(TImageList* Value)
 {
-    if (FImages == Value)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages)
-        FImages->FreeNotification(this);
+    ReferTo(this, FImages, Value);
     static_cast<QTreeWidget*>(Widget())->viewport()->update();
 }
 
 void TTreeView::Notification(TComponent* AComponent, TOperation Operation)
 {
     TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages)
-        FImages = nullptr;
+    DropReference(FImages, AComponent, Operation);
 }
 
 void TTreeView::SetIndent(int32_t Value)

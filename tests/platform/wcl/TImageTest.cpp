@@ -1,7 +1,7 @@
+#include "ColourStrip.h"
 #include "ImageProbe.h"
 #include "support/WclTest.h"
 
-#include "platform/wcl/TBitmap.h"
 #include "platform/wcl/TCanvas.h"
 #include "platform/wcl/TIcon.h"
 #include "platform/wcl/TImage.h"
@@ -28,12 +28,7 @@ protected:
         Image->SetColor(clWhite);
         // Two 16 x 16 pictures: a red one with a transparent hole, and a
         // blue one.
-        auto strip = std::make_unique<TBitmap>();
-        strip->SetSize(32, 16);
-        strip->Canvas()->Brush()->SetColor(clRed);
-        strip->Canvas()->FillRect(Rect(0, 0, 16, 16));
-        strip->Canvas()->Brush()->SetColor(clBlue);
-        strip->Canvas()->FillRect(Rect(16, 0, 32, 16));
+        auto strip = ColourStrip({clRed, clBlue});
         strip->Canvas()->Brush()->SetColor(clFuchsia);
         strip->Canvas()->FillRect(Rect(4, 4, 12, 12));
         Images = new TImageList(Form);

@@ -1,10 +1,9 @@
+#include "ColourStrip.h"
 #include "NextWindow.h"
 #include "support/WclTest.h"
 
 #include "platform/wcl/TAction.h"
 #include "platform/wcl/TActionList.h"
-#include "platform/wcl/TBitmap.h"
-#include "platform/wcl/TCanvas.h"
 #include "platform/wcl/TImageList.h"
 #include "platform/wcl/TPopupMenu.h"
 
@@ -19,12 +18,7 @@ protected:
     void SetUp() override
     {
         TWclTest::SetUp();
-        auto strip = std::make_unique<TBitmap>();
-        strip->SetSize(32, 16);
-        strip->Canvas()->Brush()->SetColor(clRed);
-        strip->Canvas()->FillRect(Rect(0, 0, 16, 16));
-        strip->Canvas()->Brush()->SetColor(clBlue);
-        strip->Canvas()->FillRect(Rect(16, 0, 32, 16));
+        auto strip = ColourStrip({clRed, clBlue});
         Images = new TImageList(Form);
         Images->Add(strip.get(), nullptr);
         List = new TActionList(Form);

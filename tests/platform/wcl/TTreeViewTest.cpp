@@ -1,8 +1,7 @@
+#include "ColourStrip.h"
 #include "ImageProbe.h"
 #include "support/WclTest.h"
 
-#include "platform/wcl/TBitmap.h"
-#include "platform/wcl/TCanvas.h"
 #include "platform/wcl/TImageList.h"
 #include "platform/wcl/TTreeView.h"
 
@@ -244,13 +243,7 @@ TEST_F(TTreeViewTest, SelectingANodeFromCode)
 
 TEST_F(TTreeViewTest, NodesShowTheirPicturesAndTheSelectedPictureWhenSelected)
 {
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetSize(48, 16);
-    const TColor colours[] = {clRed, clLime, clBlue};
-    for (int i = 0; i < 3; ++i) {
-        bitmap->Canvas()->Brush()->SetColor(colours[i]);
-        bitmap->Canvas()->FillRect(Rect(16 * i, 0, 16 * i + 16, 16));
-    }
+    auto bitmap = ColourStrip({clRed, clLime, clBlue});
     auto* images = new TImageList(Form);
     images->Add(bitmap.get(), nullptr);
     Tree->SetImages(images);
