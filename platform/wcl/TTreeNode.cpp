@@ -83,20 +83,21 @@ void TTreeNode::Collapse(bool Recurse)
 
 void TTreeNode::ExpandItem(bool Expand, bool Recurse)
 {
+    // The handlers may free this node or others.
+    std::weak_ptr<void> alive = FAlive;
     TTreeView* view = TreeView();
     if (Expand ? view->CanExpand(this) : view->CanCollapse(this)) {
+        if (alive.expired())
+            return;
+        FExpanded = Expand && HasChildren();
+        ShowExpanded();
         if (Expand)
             view->Expand(this);
         else
             view->Collapse(this);
-        FExpanded = Expand && HasChildren();
-        ShowExpanded();
     }
-    if (!Recurse)
-        return;
-    // A handler may change the children; walk a copy.
-    for (TTreeNode* child : std::vector<TTreeNode*>(FChildren))
-        child->ExpandItem(Expand, true);
+    for (size_t i = 0; Recurse && !alive.expired() && i < FChildren.size(); ++i)
+        FChildren[i]->ExpandItem(Expand, true);
 }
 
 void TTreeNode::ShowExpanded()

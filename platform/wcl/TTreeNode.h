@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QTreeWidgetItem;
@@ -82,4 +83,5 @@ private:
     int32_t FSelectedIndex = 0;
     bool FExpanded = false;
     void* FData = nullptr;
+    std::shared_ptr<void> FAlive = std::make_shared<char>();
 };

@@ -150,16 +150,17 @@ void TTreeView::SetIndent(int32_t Value)
     static_cast<QTreeWidget*>(Widget())->setIndentation(Value);
 }
 
+// By index: the handlers may free nodes.
 void TTreeView::FullExpand()
 {
-    for (TTreeNode* node = FItems->GetFirstNode(); node; node = node->GetNextSibling())
-        node->Expand(true);
+    for (size_t i = 0; i < FItems->FRoots.size(); ++i)
+        FItems->FRoots[i]->Expand(true);
 }
 
 void TTreeView::FullCollapse()
 {
-    for (TTreeNode* node = FItems->GetFirstNode(); node; node = node->GetNextSibling())
-        node->Collapse(true);
+    for (size_t i = 0; i < FItems->FRoots.size(); ++i)
+        FItems->FRoots[i]->Collapse(true);
 }
 
 bool TTreeView::CanExpand(TTreeNode* Node)

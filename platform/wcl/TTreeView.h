@@ -4,6 +4,8 @@
 // OnExpanding and OnCollapsing come before a node expands or collapses,
 // whether the user asked (by the node's button, a double click or the
 // keyboard) or code did; clearing the flag keeps the node as it is.
+// OnExpanded and OnCollapsed follow the change. The handlers may free
+// nodes, also the one asked about.
 // OnDblClick fires before the double click's own expanding or collapsing.
 
 #include "platform/wcl/TTreeNode.h"

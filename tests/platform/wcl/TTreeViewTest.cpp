@@ -191,10 +191,39 @@ TEST_F(TTreeViewTest, FullExpandAndFullCollapseAskForEveryNode)
     EXPECT_EQ(ExpandedStates(), (std::vector<bool>{false, false, true, false, true, false}));
 }
 
+TEST_F(TTreeViewTest, HandlersMayFreeNodesWhileTheTreeExpands)
+{
+    Tree->OnExpanding = [this](TObject*, TTreeNode* Node, bool& Allow) {
+        Log.push_back("expanding " + Node->Text().toStdString());
+        if (Node == Home)
+            Home->Delete();
+        Allow = true;
+    };
+    Tree->FullExpand();
+    EXPECT_EQ(Log, (std::vector<std::string>{"expanding Desktop", "expanding C:", "expanding Current Path", "expanding home"}));
+    EXPECT_EQ(Tree->Items()->Count(), 3);
+    // Its last child gone, Current Path is not expanded any more.
+    EXPECT_FALSE(Current->Expanded());
+
+    Tree->Items()->AddChild(Current, QStringLiteral("tmp"));
+    Current->Expand(false);
+    Log.clear();
+    Tree->OnCollapsing = [this](TObject*, TTreeNode* Node, bool&) {
+        Log.push_back("collapsing " + Node->Text().toStdString());
+        Tree->Items()->Clear();
+    };
+    Tree->FullCollapse();
+    EXPECT_EQ(Log, std::vector<std::string>{"collapsing Desktop"});
+    EXPECT_EQ(Tree->Items()->Count(), 0);
+}
+
 TEST_F(TTreeViewTest, ExpandedAndCollapsedComeAfterTheChange)
 {
     std::vector<std::string> after;
-    Tree->OnExpanded = [&](TObject*, TTreeNode* Node) { after.push_back("expanded " + Node->Text().toStdString()); };
+    Tree->OnExpanded = [&](TObject*, TTreeNode* Node) {
+        EXPECT_TRUE(Node->Expanded());
+        after.push_back("expanded " + Node->Text().toStdString());
+    };
     Tree->OnCollapsed = [&](TObject*, TTreeNode* Node) { after.push_back("collapsed " + Node->Text().toStdString()); };
     Current->SetExpanded(true);
     Current->SetExpanded(false);
