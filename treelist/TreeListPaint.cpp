@@ -24,8 +24,6 @@ constexpr int32_t kTreeColumnIndentation = 13;
 constexpr int32_t kTextInset = 3;
 constexpr int32_t kButtonSize = 9;
 constexpr uint32_t kRepaintInterval = 20;
-// The view's private message; wParam 1 asks for the pending repaint.
-constexpr UINT kPrivateMessage = 2149;
 constexpr uint32_t kCellTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 // The view's canvas draws into another image until this goes out of scope,
@@ -107,7 +105,7 @@ void TTreeListView::sheduleInternRepaint()
         // list asks once per row, so this saves a message per row.
         if (!f_repaintMessageQueued) {
             f_repaintMessageQueued = true;
-            PostMessageW(Handle(), kPrivateMessage, 1, 0);
+            PostMessageW(Handle(), internMessage, internRepaintDue, 0);
         }
     } else if (uint32_t(F_SheduledRepaint + kRepaintInterval) < GetTickCount()) {
         internRepaint();

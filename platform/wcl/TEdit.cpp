@@ -1,12 +1,11 @@
 #include "platform/wcl/TEdit.h"
 
 #include "platform/wcl/EditHeight.h"
-#include "platform/wcl/QtColor.h"
 #include "platform/wcl/Guarded.h"
 #include "platform/wcl/TFont.h"
+#include "platform/wcl/WidgetColors.h"
 
 #include <QLineEdit>
-#include <QPalette>
 
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit)
 {
@@ -58,11 +57,7 @@ void TEdit::AdjustHeight()
 
 void TEdit::ApplyColors()
 {
-    auto* edit = static_cast<QLineEdit*>(Widget());
-    QPalette pal = edit->palette();
-    pal.setColor(QPalette::Base, ToQColor(Color()));
-    pal.setColor(QPalette::Text, ToQColor(Font()->Color()));
-    edit->setPalette(pal);
+    SetWidgetColors(Widget(), Color(), Font()->Color());
 }
 
 void TEdit::Dispatch(TMessage& Message)
