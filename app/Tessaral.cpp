@@ -1,20 +1,26 @@
-// The program's start: the application object, the main window, the
-// message loop.
+// The program's start: the application object, the main window filled with
+// the executable's folder, the message loop.
 
+#include "app/USFTP.h"
+#include "platform/rtl/FilePath.h"
 #include "platform/wcl/TApplication.h"
-#include "platform/wcl/TForm.h"
+
+#include <exception>
 
 int main()
 {
-    Application->Initialize();
-    Application->SetMainFormOnTaskbar(true);
-    Application->SetTitle(QStringLiteral("Tessaral"));
-    TForm* mainForm = nullptr;
-    Application->CreateForm(mainForm);
-    mainForm->SetCaption(QStringLiteral("Tessaral"));
-    mainForm->SetClientWidth(1214);
-    mainForm->SetClientHeight(671);
-    mainForm->SetPosition(poScreenCenter);
-    Application->Run();
+    try {
+        Application->Initialize();
+        Application->SetMainFormOnTaskbar(true);
+        Application->SetTitle(QStringLiteral("Tessaral"));
+        Application->CreateForm(FrmSFTP);
+        FrmSFTP->IsExplorer = true;
+        FrmSFTP->SetCaption(QStringLiteral("Tessaral"));
+        FrmSFTP->FormShow(Application);
+        FrmSFTP->OpenLocalDir(ExtractFilePath(Application->ExeName()), QString());
+        Application->Run();
+    } catch (...) {
+        Application->HandleException(Application);
+    }
     return 0;
 }

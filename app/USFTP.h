@@ -210,6 +210,10 @@ public:
 
 private:
     void CreateComponents();
+
+    // Counts the listings begun, so that one overtaken by a newer listing
+    // stops adding rows.
+    uint32_t FListingGeneration = 0;
 };
 
 // The main window's single instance.

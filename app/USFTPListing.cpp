@@ -1,14 +1,208 @@
 // Folder listing and the file list's events.
-// PLACEHOLDER: empty bodies, replaced when this command is built.
 
 #include "app/USFTP.h"
 
-bool TFrmSFTP::OpenLocalDir(QString, const QString&) { return true; }
-QString TFrmSFTP::GetLocalRootDir() const { return {}; }
-QString TFrmSFTP::FormatFileSize(int64_t) const { return {}; }
-void TFrmSFTP::FileViewLocalNewCompareItems(TObject*, TTreeListItem*, TTreeListItem*, int32_t&) {}
-void TFrmSFTP::FileViewLocalNewClick(TObject*) {}
-void TFrmSFTP::FileViewLocalNewEnter(TObject*) {}
-void TFrmSFTP::FileViewLocalNewDblClick(TObject*) {}
-void TFrmSFTP::FileViewLocalNewKeyDown(TObject*, uint16_t&, TShiftState) {}
-void TFrmSFTP::FileViewLocalNewVScrollBarChange(TObject*) {}
+#include "platform/rtl/DateTimeToStr.h"
+#include "platform/rtl/FileDate.h"
+#include "platform/rtl/FilePath.h"
+#include "platform/rtl/FileSystem.h"
+#include "platform/rtl/FindFile.h"
+#include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/shell/ShellExecute.h"
+#include "platform/wcl/TApplication.h"
+#include "platform/wcl/TEdit.h"
+#include "treelist/TreeListView.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The column captions are read at each listing: the show handler fills them.
+struct TFileListColumn {
+    const QString* Caption;
+    int32_t Width;
+};
+
+QString AttributeLetters(int32_t Attr)
+{
+    QString letters;
+    if (Attr & faReadOnly)
+        letters += QLatin1Char('r');
+    if (Attr & faHidden)
+        letters += QLatin1Char('h');
+    if (Attr & faSysFile)
+        letters += QLatin1Char('s');
+    if (Attr & faArchive)
+        letters += QLatin1Char('a');
+    return letters;
+}
+
+TTreeListItem* AddRow(TTreeListView* View, const std::array<QString, 5>& Cells, const QString& Kind)
+{
+    TTreeListItem* row = View->Items()->Add(Cells[0]);
+    for (int32_t i = 1; i < int32_t(Cells.size()); ++i)
+        if (!Cells[size_t(i)].isEmpty())
+            row->SetRecordItemsText(i, Cells[size_t(i)]);
+    row->SetRecordItemsText(10, Kind);
+    return row;
+}
+
+} // namespace
+
+bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
+{
+    Path = Trim(Path);
+    if (Path.isEmpty())
+        return true;
+    // One trailing delimiter goes; the root keeps its own.
+    if (Path.size() > 1 && Path.endsWith(PathDelim))
+        Path.chop(1);
+    if (!DirectoryExists(Path))
+        return true;
+
+    // A listing that starts while this one lets messages through (a click,
+    // a key, a command) takes the list over; this one then stops adding.
+    const uint32_t generation = ++FListingGeneration;
+
+    TTreeListView* view = FileViewLocalNew;
+    view->BeginUpdate();
+    view->Columns()->Clear();
+    view->Items()->Clear();
+    const TFileListColumn columns[] = {
+        {&strColName, 280}, {&strColType, 120}, {&strColSize, 70}, {&strColDate, 120}, {&strColAttr, 40}};
+    for (const TFileListColumn& column : columns) {
+        THeaderSection* section = view->Columns()->Add();
+        section->SetText(*column.Caption);
+        section->SetWidth(column.Width);
+    }
+
+    const QString fullPath = ExpandFileName(Path);
+    lbLocalDir->SetText(fullPath);
+    const bool isRoot = fullPath == PathDelim;
+
+    TSearchRec entry;
+    int32_t lastTime = 0;
+    if (FindFirst(IncludeTrailingPathDelimiter(Path) + QStringLiteral("*.*"), faAnyFile, entry) == 0) {
+        do {
+            // A time the packed date cannot hold keeps the one before it.
+            if (entry.Time != 0)
+                lastTime = entry.Time;
+            const QString attributes = AttributeLetters(entry.Attr);
+            if (entry.Name == QStringLiteral("."))
+                continue;
+            if (entry.Name == QStringLiteral("..")) {
+                if (!isRoot)
+                    AddRow(view, {entry.Name}, QStringLiteral("2"));
+                continue;
+            }
+            const QString date = DateTimeToStr(FileDateToDateTime(lastTime));
+            if (entry.Attr & faDirectory) {
+                AddRow(view, {entry.Name, QStringLiteral("Folder"), QString(), date, attributes}, QStringLiteral("1"));
+                Application->ProcessMessages();
+                if (generation != FListingGeneration) {
+                    FindClose(entry);
+                    return true;
+                }
+            } else {
+                AddRow(view, {entry.Name, QString(), FormatFileSize(entry.Size), date, attributes},
+                       QStringLiteral("0"));
+            }
+        } while (FindNext(entry) == 0);
+        FindClose(entry);
+    }
+
+    view->sort();
+    view->EndUpdate();
+
+    view->BeginUpdate();
+    LoadFileIcon(view, ImageListLocal, GetLocalRootDir());
+    view->EndUpdate();
+
+    OpenLocalDrives(lbLocalDir->Text());
+
+    if (!SelectedName.isEmpty()) {
+        const QString wanted = LowerCase(SelectedName);
+        for (int32_t i = 0; i < view->Items()->Count(); ++i) {
+            TTreeListItem* row = view->Items()->Items(i);
+            if (LowerCase(row->RecordItemsText(0)) == wanted) {
+                view->SetSelected(row);
+                view->BeginUpdate();
+                view->sort();
+                view->EndUpdate();
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+QString TFrmSFTP::GetLocalRootDir() const
+{
+    const QString dir = lbLocalDir->Text();
+    if (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\')))
+        return dir;
+    return dir + PathDelim;
+}
+
+QString TFrmSFTP::FormatFileSize(int64_t Size) const
+{
+    static const char* const units[] = {"Bytes", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
+    int e = 0;
+    while (double(Size) > double(std::pow(1024.0f, float(e + 1))))
+        ++e;
+    const long double quotient = (long double)Size / std::pow(1024.0L, e);
+    return FormatFloat(QStringLiteral("###0.##"), quotient) + QLatin1Char(' ') + QLatin1String(units[e]);
+}
+
+void TFrmSFTP::FileViewLocalNewCompareItems(TObject*, TTreeListItem* item1, TTreeListItem* item2, int32_t& result)
+{
+    result = StrToIntDef(item2->RecordItemsText(10), 0) - StrToIntDef(item1->RecordItemsText(10), 0);
+    if (result != 0)
+        return;
+    // Code unit order after lower-casing the ASCII letters; never equal.
+    result = LowerCase(item1->RecordItemsText(0)) < LowerCase(item2->RecordItemsText(0)) ? -1 : 1;
+}
+
+void TFrmSFTP::FileViewLocalNewClick(TObject*)
+{
+    FocusedView = 1;
+}
+
+void TFrmSFTP::FileViewLocalNewEnter(TObject*)
+{
+    FocusedView = 1;
+}
+
+void TFrmSFTP::FileViewLocalNewDblClick(TObject*)
+{
+    TTreeListItem* row = GetSelectedItem(FileViewLocalNew);
+    if (!row)
+        return;
+    const QString kind = row->RecordItemsText(10);
+    if (kind == QStringLiteral("0")) {
+        ShellExecuteW(Handle(), QStringLiteral("open"), GetLocalRootDir() + row->RecordItemsText(0), QString(),
+                      QString(), SW_SHOWNORMAL);
+    } else if (kind == QStringLiteral("1")) {
+        OpenLocalDir(GetLocalRootDir() + row->RecordItemsText(0), QStringLiteral(".."));
+    } else if (kind == QStringLiteral("2")) {
+        const QString current = lbLocalDir->Text();
+        OpenLocalDir(GetLocalRootDir() + QStringLiteral(".."), current.mid(current.lastIndexOf(PathDelim) + 1));
+    }
+}
+
+void TFrmSFTP::FileViewLocalNewKeyDown(TObject*, uint16_t& Key, TShiftState)
+{
+    if (Key == 13)
+        FileViewLocalNewDblClick(FileViewLocalNew);
+    if (Key == 46)
+        AcDeleteExecute(FileViewLocalNew);
+}
+
+void TFrmSFTP::FileViewLocalNewVScrollBarChange(TObject*)
+{
+    FileViewLocalNew->BeginUpdate();
+    LoadFileIcon(FileViewLocalNew, ImageListLocal, GetLocalRootDir());
+    FileViewLocalNew->EndUpdate();
+}

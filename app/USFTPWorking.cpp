@@ -1,7 +1,19 @@
-// The working panel of long operations.
-// PLACEHOLDER: empty bodies, replaced when this command is built.
+// The working panel of long operations: shown while Delete, Properties and
+// Search walk their items; its Stop button sets the stop flag that the walk
+// reads before its next item.
 
 #include "app/USFTP.h"
 
-void TFrmSFTP::BeginPropertiesDialog() {}
-void TFrmSFTP::BStopPropertiesClick(TObject*) {}
+#include "platform/wcl/TPanel.h"
+
+void TFrmSFTP::BeginPropertiesDialog()
+{
+    StopOperation = false;
+    PanelProperties->SetVisible(true);
+}
+
+void TFrmSFTP::BStopPropertiesClick(TObject*)
+{
+    StopOperation = true;
+    PanelProperties->SetVisible(false);
+}

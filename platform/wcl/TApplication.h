@@ -65,6 +65,10 @@ public:
 
     TExceptionEvent OnException;
 
+protected:
+    // Forgets the main form when it is freed before the application.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     void Created(TComponent* Instance);
     void Report(TObject* Sender, std::exception_ptr E);

@@ -1,0 +1,119 @@
+#include "MainWindowTest.h"
+
+#include "app/USFTP.h"
+#include "platform/rtl/FileAttributes.h"
+#include "platform/wcl/TApplication.h"
+#include "treelist/TreeListView.h"
+
+#include <QDir>
+#include <QFile>
+
+void TMainWindowTest::SetUp()
+{
+    Dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(Dir->isValid());
+    StopOperation = false;
+    Application->CreateForm(FrmSFTP);
+    Form = FrmSFTP;
+    Form->IsExplorer = true;
+    Form->SetCaption(QStringLiteral("Tessaral"));
+    Form->FormShow(Application);
+    Form->OpenLocalDir(DirPath(), QString());
+    ShowAndActivate(Form);
+    ProcessEvents();
+}
+
+void TMainWindowTest::TearDown()
+{
+    delete Form;
+    Form = nullptr;
+    FrmSFTP = nullptr;
+    ProcessEvents();
+    Dir.reset();
+}
+
+QString TMainWindowTest::DirPath() const
+{
+    return QDir::cleanPath(Dir->path());
+}
+
+QString TMainWindowTest::PathOf(const QString& Name) const
+{
+    return DirPath() + QLatin1Char('/') + Name;
+}
+
+QString TMainWindowTest::MakeFile(const QString& Name, int64_t Size, int32_t Attr) const
+{
+    const QString path = PathOf(Name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(file.resize(Size));
+    file.close();
+    if (Attr != 0) {
+        EXPECT_EQ(FileSetAttr(path, Attr), 0);
+    }
+    return path;
+}
+
+QString TMainWindowTest::MakeFolder(const QString& Name, int32_t Attr) const
+{
+    const QString path = PathOf(Name);
+    EXPECT_TRUE(QDir().mkpath(path));
+    if (Attr != 0) {
+        EXPECT_EQ(FileSetAttr(path, Attr), 0);
+    }
+    return path;
+}
+
+bool TMainWindowTest::KeepsDosAttributes() const
+{
+    const QString probe = MakeFile(QStringLiteral("attribute probe"));
+    FileSetAttr(probe, faArchive);
+    const bool kept = (FileGetAttr(probe) & faArchive) != 0;
+    QFile::remove(probe);
+    return kept;
+}
+
+void TMainWindowTest::ListDir(const QString& SubFolder, const QString& SelectedName)
+{
+    Form->OpenLocalDir(SubFolder.isEmpty() ? DirPath() : PathOf(SubFolder), SelectedName);
+    ProcessEvents();
+}
+
+TTreeListView* TMainWindowTest::List() const
+{
+    return Form->FileViewLocalNew;
+}
+
+QStringList TMainWindowTest::RowNames() const
+{
+    QStringList names;
+    TTreeListItems* rows = List()->Items();
+    for (int32_t i = 0; i < rows->Count(); ++i)
+        names << rows->Items(i)->RecordItemsText(0);
+    return names;
+}
+
+TTreeListItem* TMainWindowTest::Row(const QString& Name) const
+{
+    TTreeListItems* rows = List()->Items();
+    for (int32_t i = 0; i < rows->Count(); ++i)
+        if (rows->Items(i)->RecordItemsText(0) == Name)
+            return rows->Items(i);
+    return nullptr;
+}
+
+TPoint TMainWindowTest::RowPoint(TTreeListItem* Row) const
+{
+    const TRect bounds = Row->getBounds(0);
+    return TPoint(bounds.Left + 40, (bounds.Top + bounds.Bottom) / 2);
+}
+
+void TMainWindowTest::FocusList(TTreeListItem* Row)
+{
+    TTreeListView* list = List();
+    const TPoint at = Row ? RowPoint(Row) : TPoint(list->ClientWidth() / 2, list->ClientHeight() - 30);
+    MouseClick(list, at);
+    ProcessEvents();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Test fixture of the main window: built as the program's start builds it
+// (the application creates it, one pane, caption, the first show-handler
+// run), with the list filled from a fresh temporary folder, then shown and
+// active. Everything is freed after each test.
+
+#include "support/WclTest.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+
+class TFrmSFTP;
+class TTreeListItem;
+class TTreeListView;
+
+class TMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The temporary folder the list shows at the start, without a trailing
+    // delimiter.
+    QString DirPath() const;
+    // A path inside it (Name may hold delimiters: "sub/file.txt").
+    QString PathOf(const QString& Name) const;
+    // Creates a file of Size bytes inside the folder and gives it the
+    // attributes (faReadOnly, faHidden, faSysFile, faArchive) when Attr is
+    // not 0; returns its full path.
+    QString MakeFile(const QString& Name, int64_t Size = 0, int32_t Attr = 0) const;
+    // Creates a folder (with its missing parents) and gives it Attr.
+    QString MakeFolder(const QString& Name, int32_t Attr = 0) const;
+    // Whether this folder's file system keeps the hidden, system and archive
+    // bits (extended user attributes).
+    bool KeepsDosAttributes() const;
+
+    // Lists the temporary folder (or a folder inside it) again.
+    void ListDir(const QString& SubFolder = QString(), const QString& SelectedName = QString());
+    // The list's rows, their names (cell 0) in display order, and the row
+    // named Name (nullptr when none).
+    TTreeListView* List() const;
+    QStringList RowNames() const;
+    TTreeListItem* Row(const QString& Name) const;
+    // The client point in the middle of the row's name cell.
+    TPoint RowPoint(TTreeListItem* Row) const;
+
+    // Gives the list the input focus with a click on its empty area below
+    // the rows (or on Row), so the pane number becomes 1.
+    void FocusList(TTreeListItem* Row = nullptr);
+
+    TFrmSFTP* Form = nullptr;
+    std::unique_ptr<QTemporaryDir> Dir;
+};
