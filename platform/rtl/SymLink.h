@@ -1,0 +1,16 @@
+#pragma once
+// Symbolic links as entries of their own: copying a link without entering
+// what it leads to, and the real place a path leads to.
+
+#include <QString>
+
+// Makes NewLink a symbolic link holding the same text as the link Link, so
+// a relative link keeps leading relative to its new place. An existing
+// symbolic link NewLink is replaced; any other existing entry is kept and the
+// copy fails. Raises EInOutError "Cannot copy link "<Link>" to
+// "<NewLink>". <reason>".
+void CopySymLink(const QString& Link, const QString& NewLink);
+
+// The absolute path of an existing entry with every symbolic link, "." and
+// ".." resolved; empty when the path leads nowhere.
+QString RealPath(const QString& Path);

@@ -1,0 +1,480 @@
+#include "app/DialogAnswers.h"
+#include "app/MessagePasses.h"
+#include "support/WclTest.h"
+#include "platform/rtl/PrintQString.h"
+#include "platform/rtl/TempTree.h"
+
+#include "app/USFTP.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/TFileStream.h"
+#include "platform/rtl/TThread.h"
+#include "platform/wcl/TLabel.h"
+#include "platform/wcl/TMemo.h"
+#include "platform/wcl/TProgressBar.h"
+#include "platform/rtl/StringLines.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Pattern(qint64 size)
+{
+    QByteArray data(size, '\0');
+    for (qint64 i = 0; i < size; ++i)
+        data[i] = char((i * 7 + i / 251) & 0xFF);
+    return data;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+qint64 SizeOf(const QString& path)
+{
+    return QFileInfo(path).size();
+}
+
+// Every entry below a folder by relative path: a file's content, "<dir>"
+// for a folder, "-> text" for a symbolic link.
+QMap<QString, QByteArray> Snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString rel = path.mid(root.size() + 1);
+        if (info.isSymLink()) {
+            char buffer[PATH_MAX];
+            const ssize_t n = ::readlink(path.toUtf8().constData(), buffer, sizeof buffer);
+            out[rel] = "-> " + QByteArray(buffer, n < 0 ? 0 : n);
+        } else if (info.isDir()) {
+            out[rel] = "<dir>";
+        } else {
+            out[rel] = ReadAll(path);
+        }
+    }
+    return out;
+}
+
+// A source opened without sharing refuses any further open, so one that
+// opens again was closed.
+bool IsClosed(const QString& path)
+{
+    try {
+        TFileStream probe(path, fmOpenRead | fmShareExclusive);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+class CopyRoutines : public TWclTest {
+protected:
+    void SetUp() override
+    {
+        TWclTest::SetUp();
+        Bar = new TProgressBar(Form);
+        Bar->SetParent(Form);
+        Bar->SetMax(7);
+        From = new TLabel(Form);
+        From->SetParent(Form);
+        To = new TLabel(Form);
+        To->SetParent(Form);
+        Log = new TMemo(Form);
+        Log->SetParent(Form);
+        CopyRunning = true;
+    }
+    void TearDown() override
+    {
+        CopyRunning = false;
+        TWclTest::TearDown();
+    }
+
+    QString Copy(const QString& source, const QString& target)
+    {
+        return CopyFileWithProgress(source, target, Bar, From, To);
+    }
+
+    TempTree T;
+    TProgressBar* Bar = nullptr;
+    TLabel* From = nullptr;
+    TLabel* To = nullptr;
+    TMemo* Log = nullptr;
+};
+
+} // namespace
+
+TEST_F(CopyRoutines, FileIsCopiedInBlocksOfAtMost61440Bytes)
+{
+    struct Case {
+        qint64 Size;
+        QList<qint64> TargetSizesSeen; // after each pass of message processing
+        QList<int> BarPositionsSeen;
+    };
+    const Case cases[] = {
+        {0, {0}, {0}},
+        {1, {0, 1}, {0, 100}},
+        {61440, {0, 61440}, {0, 100}},
+        {61441, {0, 61440, 61441}, {0, 100}},
+        {3 * 61440 + 5, {0, 61440, 2 * 61440, 3 * 61440, 3 * 61440 + 5}, {0, 33, 67, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Size);
+        const QByteArray data = Pattern(c.Size);
+        T.File("source", data);
+        const QString source = T.Path(u"source"_qs), target = T.Path(u"target"_qs);
+        QFile::remove(target);
+        Bar->SetPosition(5);
+
+        QList<qint64> sizes;
+        QList<int> positions;
+        TMessagePasses passes([&] {
+            const qint64 size = QFileInfo::exists(target) ? SizeOf(target) : -1;
+            if (size >= 0 && (sizes.isEmpty() || sizes.back() != size))
+                sizes << size;
+            if (positions.isEmpty() || positions.back() != Bar->Position())
+                positions << Bar->Position();
+        });
+        EXPECT_EQ(Copy(source, target), QString());
+        passes.Stop();
+
+        EXPECT_EQ(ReadAll(target), data);
+        EXPECT_EQ(sizes, c.TargetSizesSeen);
+        EXPECT_EQ(positions, c.BarPositionsSeen);
+        EXPECT_EQ(Bar->Max(), 100);
+        EXPECT_EQ(Bar->Position(), c.Size == 0 ? 0 : 100);
+        EXPECT_EQ(From->Caption(), source);
+        EXPECT_EQ(To->Caption(), target);
+        EXPECT_TRUE(IsClosed(source));
+        EXPECT_TRUE(IsClosed(target));
+    }
+}
+
+TEST_F(CopyRoutines, AnExistingTargetIsReplacedAndStartsEmpty)
+{
+    T.File("source", "new");
+    T.File("target", "a much longer old content");
+    EXPECT_EQ(CopyFileWithProgress(T.Path(u"source"_qs), T.Path(u"target"_qs), nullptr, nullptr, nullptr), QString());
+    EXPECT_EQ(ReadAll(T.Path(u"target"_qs)), QByteArray("new"));
+}
+
+TEST_F(CopyRoutines, ASourceThatCannotBeOpenedGivesTheErrorTextAndNoTarget)
+{
+    T.Dir("folder");
+    for (const QString& rel : {u"missing"_qs, u"folder"_qs}) {
+        SCOPED_TRACE(rel.toStdString());
+        const QString source = T.Path(rel);
+        const QString result = Copy(source, T.Path(u"target"_qs));
+        EXPECT_TRUE(result.startsWith(u"Cannot open file \""_qs + source + u"\"."_qs)) << result.toStdString();
+        EXPECT_FALSE(T.Exists("target"));
+        EXPECT_EQ(From->Caption(), source);
+    }
+}
+
+TEST_F(CopyRoutines, ATargetThatCannotBeCreatedGivesTheErrorTextAndClosesTheSource)
+{
+    T.File("source", Pattern(100000));
+    T.Dir("folder");
+    for (const QString& rel : {u"missing/target"_qs, u"folder"_qs, u"source"_qs}) {
+        SCOPED_TRACE(rel.toStdString());
+        const QString target = T.Path(rel);
+        const QString result = Copy(T.Path(u"source"_qs), target);
+        EXPECT_TRUE(result.startsWith(u"Cannot create file \""_qs + target + u"\"."_qs)) << result.toStdString();
+        EXPECT_EQ(ReadAll(T.Path(u"source"_qs)), Pattern(100000));
+        EXPECT_TRUE(IsClosed(T.Path(u"source"_qs)));
+    }
+}
+
+TEST_F(CopyRoutines, ClearingTheFlagEndsTheCopyAfterItsCurrentBlock)
+{
+    const qint64 size = 20 * 61440;
+    T.File("source", Pattern(size));
+    const QString target = T.Path(u"target"_qs);
+    TMessagePasses passes([&] {
+        if (QFileInfo::exists(target) && SizeOf(target) > 0)
+            CopyRunning = false;
+    });
+    EXPECT_EQ(Copy(T.Path(u"source"_qs), target), QString());
+    passes.Stop();
+
+    const qint64 written = SizeOf(target);
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, size);
+    EXPECT_EQ(written % 61440, 0);
+    EXPECT_EQ(ReadAll(target), Pattern(size).left(written));
+    EXPECT_LT(Bar->Position(), 100);
+}
+
+TEST_F(CopyRoutines, OnAWorkerTheCaptionsAndTheBarAreSetOnTheUserInterfaceThread)
+{
+    T.File("source", Pattern(3 * 61440));
+    const QString source = T.Path(u"source"_qs), target = T.Path(u"target"_qs);
+    QString result = u"not run"_qs;
+    TThread* worker = TThread::CreateAnonymousThread([&] { result = Copy(source, target); });
+    worker->SetFreeOnTerminate(false);
+    worker->Start();
+    worker->WaitFor();
+    delete worker;
+
+    EXPECT_EQ(result, QString());
+    EXPECT_EQ(ReadAll(target), Pattern(3 * 61440));
+    EXPECT_EQ(From->Caption(), source);
+    EXPECT_EQ(To->Caption(), target);
+    EXPECT_EQ(Bar->Position(), 100);
+}
+
+TEST_F(CopyRoutines, ForceLocalDirectoriesMakesTheMissingParents)
+{
+    T.File("file", "f");
+    T.Dir("existing");
+    struct Case {
+        QString Rel;
+        bool Result;
+        bool Exists;
+    };
+    const Case cases[] = {
+        {u"existing"_qs, true, true},
+        {u"a/b/c"_qs, true, true},
+        {u"existing/new"_qs, true, true},
+        {u"file/a/b"_qs, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Rel.toStdString());
+        EXPECT_EQ(ForceLocalDirectories(T.Path(c.Rel)), c.Result);
+        EXPECT_EQ(QFileInfo(T.Path(c.Rel)).isDir(), c.Exists);
+    }
+    EXPECT_FALSE(T.Exists("file/a"));
+    EXPECT_EQ(ReadAll(T.Path(u"file"_qs)), QByteArray("f"));
+    EXPECT_TRUE(ForceLocalDirectories(u"/"_qs));
+    EXPECT_FALSE(ForceLocalDirectories(QString()));
+}
+
+namespace {
+
+void MakeTree(const TempTree& t)
+{
+    t.Dir("src");
+    t.File("src/a.txt", "alpha");
+    t.File("src/empty", "");
+    t.File("src/.hidden", "h");
+    t.File("src/big", Pattern(61441));
+    t.Dir("src/sub");
+    t.File("src/sub/b.txt", "beta");
+    t.Dir("src/sub/deeper");
+    t.File("src/sub/deeper/c", "gamma");
+    t.Dir("src/void");
+}
+
+} // namespace
+
+TEST_F(CopyRoutines, AFolderTreeIsCopiedWhateverTheSourceSpelling)
+{
+    MakeTree(T);
+    const auto expected = Snapshot(T.Path(u"src"_qs));
+    const QString spellings[] = {T.Path(u"src"_qs), T.Path(u"src/"_qs), u"  "_qs + T.Path(u"src/"_qs) + u" \t"_qs};
+    int n = 0;
+    for (const QString& source : spellings) {
+        SCOPED_TRACE(source.toStdString());
+        const QString target = T.Path(u"copy"_qs + QString::number(++n));
+        EXPECT_TRUE(CopyLocalDirectory(source, target + u"/ "_qs, u"*.*"_qs, Log, Bar, true));
+        EXPECT_EQ(Snapshot(target), expected);
+    }
+    EXPECT_EQ(Log->Lines()->Count(), 0);
+    EXPECT_TRUE(CopyRunning);
+    EXPECT_TRUE(Bar->Visible());
+}
+
+TEST_F(CopyRoutines, NothingIsCopiedFromABlankOrMissingSourceOrToABlankTarget)
+{
+    MakeTree(T);
+    struct Case {
+        QString Source, Target;
+    };
+    const Case cases[] = {
+        {u"   "_qs, T.Path(u"copy"_qs)},
+        {QString(), T.Path(u"copy"_qs)},
+        {T.Path(u"missing"_qs), T.Path(u"copy"_qs)},
+        {T.Path(u"src"_qs), u" \t "_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Source.toStdString());
+        EXPECT_TRUE(CopyLocalDirectory(c.Source, c.Target, u"*.*"_qs, Log, Bar, true));
+        EXPECT_FALSE(T.Exists("copy"));
+    }
+    CopyRunning = false;
+    EXPECT_TRUE(CopyLocalDirectory(T.Path(u"src"_qs), T.Path(u"copy"_qs), u"*.*"_qs, Log, Bar, true));
+    EXPECT_FALSE(T.Exists("copy"));
+    EXPECT_EQ(Log->Lines()->Count(), 0);
+}
+
+TEST_F(CopyRoutines, TheMaskChoosesTheEntriesAtEveryLevel)
+{
+    MakeTree(T);
+    T.File("src/sub/d.txt", "delta");
+    EXPECT_TRUE(CopyLocalDirectory(T.Path(u"src"_qs), T.Path(u"copy"_qs), u"*.txt"_qs, Log, Bar, true));
+    const QMap<QString, QByteArray> expected{{u"a.txt"_qs, "alpha"}};
+    EXPECT_EQ(Snapshot(T.Path(u"copy"_qs)), expected);
+}
+
+TEST_F(CopyRoutines, AFolderThatCannotBeCreatedIsLoggedAndAskedAbout)
+{
+    MakeTree(T);
+    T.File("blocker", "b");
+    const QString target = T.Path(u"blocker/copy"_qs);
+
+    // No: this folder is skipped and the flag stays set.
+    auto run = AnswerDialogs({u"No"_qs});
+    EXPECT_FALSE(CopyLocalDirectory(T.Path(u"src"_qs), target, u"*.*"_qs, Log, Bar, true));
+    ASSERT_EQ(run->Answered(), 1);
+    EXPECT_EQ(run->Answers[0]->Title, u"Warning"_qs);
+    EXPECT_EQ(run->Answers[0]->Buttons, u"Yes|No"_qs);
+    EXPECT_EQ(run->Answers[0]->Text, u"Cannot create folder:\n"_qs + target + u"\nCONTINUE?"_qs);
+    EXPECT_EQ(Lines(*Log->Lines()), QStringList{u"Cannot create folder "_qs + target});
+    EXPECT_TRUE(CopyRunning);
+    EXPECT_FALSE(Bar->Visible());
+
+    // Yes: every entry then fails in its turn with a line and a question of
+    // its own; the sub-folders fail to be created in the same way.
+    Log->Lines()->Clear();
+    Bar->Show();
+    QStringList yes;
+    for (int i = 0; i < 10; ++i)
+        yes << u"Yes"_qs;
+    run = AnswerDialogs(yes);
+    EXPECT_FALSE(CopyLocalDirectory(T.Path(u"src"_qs), target, u"*.*"_qs, Log, Bar, true));
+    // src: folder + 4 files; sub: folder + 1 file; deeper: folder + 1 file;
+    // void: folder.
+    EXPECT_EQ(Log->Lines()->Count(), 10);
+    EXPECT_EQ(run->Answered(), 10);
+    int folderLines = 0;
+    for (int32_t i = 0; i < Log->Lines()->Count(); ++i)
+        folderLines += Log->Lines()->Strings(i).startsWith(u"Cannot create folder "_qs) ? 1 : 0;
+    EXPECT_EQ(folderLines, 4);
+    EXPECT_TRUE(Lines(*Log->Lines()).contains(u"Cannot create folder "_qs + target + u"/sub/deeper"_qs));
+    EXPECT_TRUE(CopyRunning);
+    EXPECT_TRUE(Bar->Visible());
+    EXPECT_EQ(ReadAll(T.Path(u"blocker"_qs)), QByteArray("b"));
+}
+
+TEST_F(CopyRoutines, WithoutAskingEveryFailureIsLoggedAndTheCopyGoesOn)
+{
+    MakeTree(T);
+    T.Dir("copy");
+    T.Dir("copy/a.txt"); // a folder where the file should go
+    EXPECT_FALSE(CopyLocalDirectory(T.Path(u"src"_qs), T.Path(u"copy"_qs), u"*.*"_qs, nullptr, Bar, false));
+    EXPECT_FALSE(CopyLocalDirectory(T.Path(u"src"_qs), T.Path(u"copy"_qs), u"*.*"_qs, Log, Bar, false));
+    ASSERT_EQ(Log->Lines()->Count(), 1);
+    EXPECT_TRUE(Log->Lines()->Strings(0).startsWith(u"Cannot create file \""_qs + T.Path(u"copy/a.txt"_qs)));
+    EXPECT_EQ(ReadAll(T.Path(u"copy/sub/deeper/c"_qs)), QByteArray("gamma"));
+    EXPECT_TRUE(CopyRunning);
+}
+
+TEST_F(CopyRoutines, AFailureInASubFolderMakesTheWholeCopyFalse)
+{
+    MakeTree(T);
+    T.Dir("copy");
+    T.Dir("copy/sub");
+    T.Dir("copy/sub/b.txt");
+    auto run = AnswerDialogs({u"Yes"_qs});
+    EXPECT_FALSE(CopyLocalDirectory(T.Path(u"src"_qs), T.Path(u"copy"_qs), u"*.*"_qs, Log, Bar, true));
+    ASSERT_EQ(run->Answered(), 1);
+    const QString err = Log->Lines()->Strings(0);
+    EXPECT_TRUE(err.startsWith(u"Cannot create file \""_qs + T.Path(u"copy/sub/b.txt"_qs))) << err.toStdString();
+    EXPECT_EQ(run->Answers[0]->Text, QString(err + u"\nCONTINUE?"_qs));
+    for (const char* copied : {"a.txt", "empty", ".hidden", "big", "sub/deeper/c"})
+        EXPECT_EQ(ReadAll(T.Path(u"copy/"_qs + QString::fromLatin1(copied))),
+                  ReadAll(T.Path(u"src/"_qs + QString::fromLatin1(copied))))
+            << copied;
+    EXPECT_TRUE(CopyRunning);
+}
+
+TEST_F(CopyRoutines, ANoInsideASubFolderEndsTheWholeTreeAndClearsTheFlag)
+{
+    T.Dir("src");
+    T.Dir("src/sub");
+    T.File("src/sub/one", "1");
+    T.File("src/sub/two", "2");
+    T.Dir("copy");
+    T.Dir("copy/sub");
+    T.Dir("copy/sub/one");
+    T.Dir("copy/sub/two");
+    auto run = AnswerDialogs({u"No"_qs});
+    EXPECT_FALSE(CopyLocalDirectory(T.Path(u"src"_qs), T.Path(u"copy"_qs), u"*.*"_qs, Log, Bar, true));
+    EXPECT_EQ(run->Answered(), 1);
+    EXPECT_EQ(Log->Lines()->Count(), 1);
+    EXPECT_FALSE(CopyRunning);
+    EXPECT_FALSE(Bar->Visible());
+
+    // Any later copy does nothing until the flag is set again.
+    EXPECT_EQ(CopyFileWithProgress(T.Path(u"src/sub/one"_qs), T.Path(u"later"_qs), nullptr, nullptr, nullptr),
+              QString());
+    EXPECT_EQ(SizeOf(T.Path(u"later"_qs)), 0);
+}
+
+TEST_F(CopyRoutines, ClearingTheFlagStopsTheTreeAtEveryLevelAndReportsTrue)
+{
+    T.Dir("src");
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray dir = "src/d" + QByteArray::number(i);
+        T.Dir(dir);
+        for (int j = 0; j < 5; ++j)
+            T.File(dir + "/f" + QByteArray::number(j), "x");
+    }
+    const QString target = T.Path(u"copy"_qs);
+    TMessagePasses passes([&] {
+        if (Snapshot(target).size() >= 3)
+            CopyRunning = false;
+    });
+    EXPECT_TRUE(CopyLocalDirectory(T.Path(u"src"_qs), target, u"*.*"_qs, Log, Bar, true));
+    passes.Stop();
+    const qsizetype copied = Snapshot(target).size();
+    EXPECT_GE(copied, 3);
+    EXPECT_LT(copied, 30);
+}
+
+TEST_F(CopyRoutines, ALinkToAFolderIsCopiedAsALinkAndNeverEntered)
+{
+    TempTree outside;
+    outside.File("precious", "keep");
+    T.Dir("src");
+    T.File("src/a", "a");
+    T.Link(outside.RootBytes(), "src/out");
+    T.Link("..", "src/up");
+    T.Link(outside.RootBytes() + "/precious", "src/file-link");
+    EXPECT_TRUE(CopyLocalDirectory(T.Path(u"src"_qs), T.Path(u"copy"_qs), u"*.*"_qs, Log, Bar, true));
+    const QMap<QString, QByteArray> expected{
+        {u"a"_qs, "a"},
+        {u"out"_qs, "-> " + outside.RootBytes()},
+        {u"up"_qs, "-> .."},
+        {u"file-link"_qs, "keep"},
+    };
+    EXPECT_EQ(Snapshot(T.Path(u"copy"_qs)), expected);
+    EXPECT_EQ(Snapshot(outside.Root()), (QMap<QString, QByteArray>{{u"precious"_qs, "keep"}}));
+    EXPECT_EQ(Log->Lines()->Count(), 0);
+}
+
+TEST_F(CopyRoutines, AFolderIsNeverCopiedIntoItsOwnTree)
+{
+    MakeTree(T);
+    T.Link("src/sub", "sub-link");
+    const auto before = Snapshot(T.Path(u"src"_qs));
+    const QString targets[] = {T.Path(u"src/sub/copy"_qs), T.Path(u"src"_qs), T.Path(u"sub-link/new/copy"_qs)};
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        Log->Lines()->Clear();
+        EXPECT_FALSE(CopyLocalDirectory(T.Path(u"src"_qs), target, u"*.*"_qs, Log, Bar, true));
+        EXPECT_EQ(Lines(*Log->Lines()), QStringList{u"Cannot copy a folder into itself: "_qs + target});
+        EXPECT_EQ(Snapshot(T.Path(u"src"_qs)), before);
+    }
+    EXPECT_TRUE(CopyRunning);
+}
