@@ -1,0 +1,21 @@
+#pragma once
+// What the walks of Delete and Properties need of the file list's rows,
+// copied before the walk starts: the walks let window messages be handled
+// after each item, and a command run meanwhile may list another folder and
+// free the rows, so they never read a row again once they have begun.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class TTreeListView;
+
+struct TFileListRow {
+    QString Name;     // cell 0
+    QString TypeText; // cell 1
+    int32_t Kind;     // cell 10 as a number: 0 file, 1 folder, 2 the ".." row; -1 unreadable
+    bool Selected;
+};
+
+// Every top-level row of the list, in display order.
+std::vector<TFileListRow> TakeFileListRows(TTreeListView* ListView);
