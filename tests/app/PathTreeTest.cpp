@@ -8,6 +8,7 @@
 #include "platform/rtl/ExtractStrings.h"
 #include "platform/rtl/TStringList.h"
 #include "platform/shell/LogicalDrives.h"
+#include "platform/shell/SHGetFileInfo.h"
 #include "platform/wcl/TButton.h"
 #include "platform/wcl/TEdit.h"
 #include "platform/wcl/TImageList.h"
@@ -285,8 +286,13 @@ TEST_F(PathTree, ManyListingsKeepOnlyTheLastRebuildsIcons)
         return indexes;
     };
     ListDir();
-    const size_t icons = shellIcons().size();
-    EXPECT_LE(icons, size_t(1 + GetLogicalDriveStrings().size()));
+    // One icon for each of Desktop and the drives that the shell has one for.
+    size_t icons = 0;
+    for (const QString& place : QStringList{Home.path() + QStringLiteral("/Desktop")} + GetLogicalDriveStrings()) {
+        SHFILEINFOW info;
+        icons += SHGetFileInfoW(place, info, SHGFI_ICON | SHGFI_SMALLICON) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(shellIcons().size(), icons);
     for (int i = 0; i < 20; ++i)
         ListDir();
     const std::set<int32_t> last = shellIcons();
