@@ -1,6 +1,7 @@
 // The program's start: the application object, the main window filled with
 // the executable's folder, the message loop.
 
+#include "app/UDmData.h"
 #include "app/USFTP.h"
 #include "platform/rtl/FilePath.h"
 #include "platform/wcl/TApplication.h"
@@ -13,6 +14,7 @@ int main()
         Application->Initialize();
         Application->SetMainFormOnTaskbar(true);
         Application->SetTitle(QStringLiteral("Tessaral"));
+        Application->CreateForm(DMData);
         Application->CreateForm(FrmSFTP);
         FrmSFTP->IsExplorer = true;
         FrmSFTP->SetCaption(QStringLiteral("Tessaral"));

@@ -198,7 +198,7 @@ void TFrmResult::AcDeleteExecute(TObject*)
     }
 
     if (TYPESEARCH == 2) {
-        // Bookmarks: the bookmark removal takes over from here.
+        RemoveSelectedBookmarks(this);
         return;
     }
 

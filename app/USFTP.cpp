@@ -4,6 +4,8 @@
 
 #include "app/USFTP.h"
 
+#include "app/UDmData.h"
+#include "platform/db/TDbDatabase.h"
 #include "platform/wcl/TAction.h"
 #include "platform/wcl/TButton.h"
 #include "platform/wcl/TImageList.h"
@@ -58,6 +60,11 @@ void TFrmSFTP::FormCreate(TObject*)
 
 void TFrmSFTP::FormShow(TObject*)
 {
+    // The first run, from the start-up block, comes before the window is visible.
+    if (IsExplorer && Visible() && UsesBookmarkDatabase()) {
+        DMData->CreateDataBase();
+        DMData->ReopenDatabase();
+    }
     BAbout->SetCaption(QStringLiteral("About"));
     BFile->SetCaption(QStringLiteral("File"));
     BEdit->SetCaption(QStringLiteral("Edit"));
@@ -110,7 +117,11 @@ void TFrmSFTP::FormShow(TObject*)
         FileViewLocalNew->SetFocus();
 }
 
-void TFrmSFTP::FormClose(TObject*, TCloseAction&) {}
+void TFrmSFTP::FormClose(TObject*, TCloseAction&)
+{
+    if (UsesBookmarkDatabase())
+        DMData->DbDatabase1->Close();
+}
 
 void TFrmSFTP::FormDestroy(TObject*) {}
 
@@ -157,7 +168,10 @@ void TFrmSFTP::BBookmarkClick(TObject*)
     PopupAtCursor(PopupBookmark);
 }
 
-void TFrmSFTP::BAboutClick(TObject*) {}
+void TFrmSFTP::BAboutClick(TObject*)
+{
+    DMData->About(this, IsExplorer);
+}
 
 void TFrmSFTP::AcExitExecute(TObject*)
 {

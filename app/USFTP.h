@@ -18,6 +18,7 @@ class TAction;
 class TActionList;
 class TButton;
 class TEdit;
+class TFrmResult;
 class TImageList;
 class TLabel;
 class TMemo;
@@ -253,6 +254,11 @@ bool CopyLocalDirectory(QString Source, QString Target, const QString& Mask, TMe
 // Counting for Properties (USFTPPropertiesCommand.cpp).
 int64_t GetLocalFileSize(const QString& FileName);
 void CountLocalDirectory(const QString& Path, int64_t& DirCount, int64_t& FileCount, int64_t& Size);
+
+// The result window's Delete in bookmark mode: asks once, then removes the
+// selected bookmarks from the table and their rows from the list
+// (USFTPBookmarks.cpp).
+void RemoveSelectedBookmarks(TFrmResult* Result);
 
 // Name matching and the folder walk of Search (USFTPSearch.cpp).
 bool MatchFileMask(const QString& Name, const QString& Pattern);

@@ -1,6 +1,8 @@
 #include "app/UAbout.h"
 #include "app/UDmData.h"
 
+#include "MainWindowTest.h"
+#include "app/USFTP.h"
 #include "support/WclTest.h"
 #include "platform/rtl/PrintQString.h"
 #include "platform/wcl/TButton.h"
@@ -30,6 +32,40 @@ struct TAboutSeen {
     QString Url;
 };
 
+TFrmAbout* AboutBoxOf(TDMData* Module)
+{
+    return dynamic_cast<TFrmAbout*>(Module->FindComponent(QStringLiteral("FrmAbout")));
+}
+
+// Runs Show (which shows Module's About box modally); once the box is up,
+// records what it shows, runs Act on it and clicks OK through the event queue.
+TAboutSeen WhileAboutShown(TDMData* Module, const std::function<void()>& Show,
+                           const std::function<void(TFrmAbout*)>& Act = {})
+{
+    TAboutSeen seen;
+    QTimer::singleShot(0, [&] {
+        TFrmAbout* box = AboutBoxOf(Module);
+        if (!box) {
+            ADD_FAILURE() << "no About box";
+            return;
+        }
+        ShowAndActivate(box);
+        seen.Shown = box->Visible();
+        seen.Modal = box->Modal();
+        seen.Caption = box->Caption();
+        seen.Title = box->LTitle->Caption();
+        seen.Version = box->LVersion->Caption();
+        seen.Author = box->LAuthor->Caption();
+        seen.Email = box->LEmail->Caption();
+        seen.Url = box->LURL->Caption();
+        if (Act)
+            Act(box);
+        PostMouseClick(box->BOK, {box->BOK->Width() / 2, box->BOK->Height() / 2});
+    });
+    Show();
+    return seen;
+}
+
 class AboutTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -42,34 +78,11 @@ protected:
 
     void TearDown() override { Screen->SetCursor(crDefault); }
 
-    TFrmAbout* Box() const { return dynamic_cast<TFrmAbout*>(FModule->FindComponent(QStringLiteral("FrmAbout"))); }
+    TFrmAbout* Box() const { return AboutBoxOf(FModule.get()); }
 
-    // Runs Show (which shows the box modally); once the box is up, records
-    // what it shows, runs Act on it and clicks OK through the event queue.
     TAboutSeen WhileShown(const std::function<void()>& Show, const std::function<void(TFrmAbout*)>& Act = {})
     {
-        TAboutSeen seen;
-        QTimer::singleShot(0, [&] {
-            TFrmAbout* box = Box();
-            if (!box) {
-                ADD_FAILURE() << "no About box";
-                return;
-            }
-            ShowAndActivate(box);
-            seen.Shown = box->Visible();
-            seen.Modal = box->Modal();
-            seen.Caption = box->Caption();
-            seen.Title = box->LTitle->Caption();
-            seen.Version = box->LVersion->Caption();
-            seen.Author = box->LAuthor->Caption();
-            seen.Email = box->LEmail->Caption();
-            seen.Url = box->LURL->Caption();
-            if (Act)
-                Act(box);
-            PostMouseClick(box->BOK, {box->BOK->Width() / 2, box->BOK->Height() / 2});
-        });
-        Show();
-        return seen;
+        return WhileAboutShown(FModule.get(), Show, Act);
     }
 
     std::unique_ptr<TDMData> FModule;
@@ -188,4 +201,13 @@ TEST(AboutMailLink, IsMadeOfTheAddressAfterTheLabelsPrefix)
              Case{u"Mail to: x@y", u"MailTo: x@y?subject=Question about Quillon"},
          })
         EXPECT_EQ(AboutMailLink(QString::fromUtf16(c.Caption)), QString::fromUtf16(c.Link));
+}
+
+TEST_F(TMainWindowTest, TheAboutButtonShowsTheBoxForTheMainWindow)
+{
+    const TAboutSeen seen = WhileAboutShown(DMData, [&] { MouseClick(Form->BAbout, {5, 5}); });
+    EXPECT_TRUE(seen.Modal);
+    EXPECT_EQ(seen.Title, u"Tessaral"_qs);
+    EXPECT_EQ(seen.Version, u"Version 1.0.0.0"_qs);
+    EXPECT_EQ(AboutBoxOf(DMData), nullptr);
 }

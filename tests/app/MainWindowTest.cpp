@@ -1,5 +1,6 @@
 #include "MainWindowTest.h"
 
+#include "app/UDmData.h"
 #include "app/USFTP.h"
 #include "platform/rtl/FileAttributes.h"
 #include "platform/wcl/TApplication.h"
@@ -13,6 +14,11 @@ void TMainWindowTest::SetUp()
     Dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(Dir->isValid());
     StopOperation = false;
+    // The bookmark database lies in a folder of its own, apart from the listing.
+    DbDir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(DbDir->isValid());
+    Application->CreateForm(DMData);
+    DMData->MYAPPPATH = DbDir->path() + QLatin1Char('/');
     Application->CreateForm(FrmSFTP);
     Form = FrmSFTP;
     Form->IsExplorer = true;
@@ -28,8 +34,11 @@ void TMainWindowTest::TearDown()
     delete Form;
     Form = nullptr;
     FrmSFTP = nullptr;
+    delete DMData;
+    DMData = nullptr;
     ProcessEvents();
     Dir.reset();
+    DbDir.reset();
 }
 
 QString TMainWindowTest::DirPath() const

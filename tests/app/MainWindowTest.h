@@ -53,4 +53,6 @@ protected:
 
     TFrmSFTP* Form = nullptr;
     std::unique_ptr<QTemporaryDir> Dir;
+    // The executable's folder as the data module sees it: the bookmark database's place.
+    std::unique_ptr<QTemporaryDir> DbDir;
 };
