@@ -119,7 +119,10 @@ TEST_F(MessageDlgTest, EscapeClicksCancelElseNoElseOk)
         {{mbOK}, mrOk},
     };
     for (const EscapeCase& c : cases) {
-        OnNextDialog([](QWidget* dialog) { QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape); });
+        // Under load the box can be up before a button has the focus; the key then goes to the box.
+        OnNextDialog([](QWidget* dialog) {
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+        });
         EXPECT_EQ(MessageDlg(QStringLiteral("?"), mtWarning, c.Buttons, 0, mbNo), c.Expected);
     }
 }
