@@ -66,9 +66,9 @@ void SetQuerySql(TDbQuery* Q, const QStringList& Lines)
         Q->SQL()->Add(line);
 }
 
-bool UsesBookmarkDatabase()
+bool UsesBookmarkDatabase(const QString& ExeFileName)
 {
-    return QLocale().toLower(ExtractFileName(ParamStr(0))) != QStringLiteral("quillon");
+    return QLocale().toLower(ExtractFileName(ExeFileName)) != QStringLiteral("quillon");
 }
 
 TDMData::TDMData(TComponent* AOwner) : TDataModule(AOwner)

@@ -3,6 +3,7 @@
 // two queries, and the About box it builds. Its components are created by
 // its form description (forms/DMData.cpp).
 
+#include "platform/shell/ParamStr.h"
 #include "platform/wcl/TDataModule.h"
 
 #include <QString>
@@ -52,4 +53,4 @@ inline const QString DataBaseFileName = QStringLiteral("quillon.abs");
 
 // Whether the program uses the bookmark database: not when its executable
 // is named "quillon" (compared in lower case).
-bool UsesBookmarkDatabase();
+bool UsesBookmarkDatabase(const QString& ExeFileName = ParamStr(0));

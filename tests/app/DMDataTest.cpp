@@ -256,4 +256,13 @@ TEST_F(DMDataTest, ALinkCountsByItsTarget)
 TEST(BookmarkDatabaseUse, IsOffOnlyForTheExecutableNamedQuillon)
 {
     EXPECT_TRUE(UsesBookmarkDatabase()); // the test program has another name
+    for (const auto& [file, uses] : std::vector<std::pair<QString, bool>>{
+             {u"/opt/tessaral/quillon"_qs, false},
+             {u"/opt/tessaral/Quillon"_qs, false},
+             {u"/QUILLON"_qs, false},
+             {u"/opt/tessaral/quillon.exe"_qs, true},
+             {u"/opt/quillon/tessaral"_qs, true},
+             {u"/opt/tessaral/quillon2"_qs, true},
+         })
+        EXPECT_EQ(UsesBookmarkDatabase(file), uses) << file.toStdString();
 }
