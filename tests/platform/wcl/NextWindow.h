@@ -35,9 +35,19 @@ inline std::shared_ptr<bool> OnNextWindow(std::function<QWidget*()> Find, std::f
     return done;
 }
 
+// A dialog gives the focus to its first control a little after it shows; a
+// busy machine can make that late, so keys wait for it (for a second at most).
 inline std::shared_ptr<bool> OnNextDialog(std::function<void(QWidget* Dialog)> Act)
 {
-    return OnNextWindow([] { return QApplication::activeModalWidget(); }, std::move(Act));
+    auto polls = std::make_shared<int>(0);
+    return OnNextWindow(
+        [polls]() -> QWidget* {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || (!dialog->focusWidget() && ++*polls < 200))
+                return nullptr;
+            return dialog;
+        },
+        std::move(Act));
 }
 
 inline std::shared_ptr<bool> OnNextMenu(std::function<void(QMenu* Menu)> Act)
