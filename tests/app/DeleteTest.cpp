@@ -1,0 +1,316 @@
+#include "DialogAnswers.h"
+#include "MainWindowTest.h"
+#include "MessagePasses.h"
+#include "NoDialog.h"
+#include "platform/wcl/NextWindow.h"
+
+#include "app/USFTP.h"
+#include "platform/rtl/FileAttributes.h"
+#include "platform/wcl/TButton.h"
+#include "platform/wcl/TPanel.h"
+#include "treelist/TTreeListItem.h"
+#include "treelist/TreeListView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+class DeleteTest : public TMainWindowTest {
+protected:
+    // Gives the list the focus (pane number 1), then selects the named rows.
+    void Choose(const QStringList& Names)
+    {
+        FocusList();
+        for (const QString& name : Names) {
+            ASSERT_TRUE(Row(name)) << name.toStdString();
+            Row(name)->SetSelected(true);
+        }
+    }
+    bool OnDisk(const QString& Name) const
+    {
+        const QFileInfo info(PathOf(Name));
+        return info.exists() || info.isSymLink();
+    }
+    int32_t SelectedRows() const { return Form->GetSelNodeCount(List()); }
+    static QString Question(const QString& Name)
+    {
+        return QStringLiteral("Do you really want to delete the %1?").arg(Name);
+    }
+    void ClickStop() { MouseClick(Form->BStopProperties, TPoint(10, 10)); }
+};
+
+TEST_F(DeleteTest, YesNoYesDeletesTheFirstAndThirdFile)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        MakeFile(QString::fromLatin1(name), 10);
+    ListDir();
+    Choose({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    auto run = AnswerDialogs({QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Yes")});
+
+    Form->AcDeleteExecute(nullptr);
+
+    ASSERT_EQ(run->Answered(), 3);
+    EXPECT_EQ(run->Answers[0]->Text, Question(QStringLiteral("a.txt")));
+    EXPECT_EQ(run->Answers[1]->Text, Question(QStringLiteral("b.txt")));
+    EXPECT_EQ(run->Answers[2]->Text, Question(QStringLiteral("c.txt")));
+    EXPECT_EQ(run->Answers[0]->Title, QStringLiteral("Warning"));
+    EXPECT_EQ(run->Answers[0]->Buttons, QStringLiteral("Yes|No|Cancel|Yes to All"));
+    EXPECT_FALSE(OnDisk(QStringLiteral("a.txt")));
+    EXPECT_TRUE(OnDisk(QStringLiteral("b.txt")));
+    EXPECT_FALSE(OnDisk(QStringLiteral("c.txt")));
+    EXPECT_EQ(RowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("b.txt"), QStringLiteral("d.txt")}));
+    EXPECT_EQ(SelectedRows(), 0);
+    EXPECT_FALSE(Form->PanelProperties->Visible());
+}
+
+TEST_F(DeleteTest, EnterAnswersNo)
+{
+    MakeFile(QStringLiteral("a.txt"));
+    ListDir();
+    Choose({QStringLiteral("a.txt")});
+    auto defaultButton = std::make_shared<QString>();
+    auto done = OnNextDialog([defaultButton](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            *defaultButton = box->defaultButton()->text().remove(u'&');
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+
+    Form->AcDeleteExecute(nullptr);
+
+    EXPECT_TRUE(*done);
+    EXPECT_EQ(*defaultButton, QStringLiteral("No"));
+    EXPECT_TRUE(OnDisk(QStringLiteral("a.txt")));
+    EXPECT_EQ(SelectedRows(), 0); // listed again
+}
+
+TEST_F(DeleteTest, YesToAllAsksOnce)
+{
+    MakeFile(QStringLiteral("a.txt"));
+    MakeFile(QStringLiteral("b.txt"));
+    MakeFile(QStringLiteral("sub/inner.txt"));
+    ListDir();
+    Choose({QStringLiteral("sub"), QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    auto answer = AnswerNextDialog(QStringLiteral("Yes to All"));
+    // Any question after the first one fails the test.
+    std::unique_ptr<TNoDialogGuard> noMore;
+    TMessagePasses arm([&] {
+        if (answer->Answered && !noMore)
+            noMore = std::make_unique<TNoDialogGuard>();
+    });
+
+    Form->AcDeleteExecute(nullptr);
+    arm.Stop();
+
+    EXPECT_EQ(answer->Text, Question(QStringLiteral("sub")));
+    EXPECT_TRUE(noMore);
+    EXPECT_EQ(RowNames(), QStringList{QStringLiteral("..")});
+    EXPECT_EQ(QDir(DirPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+}
+
+TEST_F(DeleteTest, CancelAtTheSecondQuestionKeepsTheRows)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        MakeFile(QString::fromLatin1(name));
+    ListDir();
+    Choose({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    auto run = AnswerDialogs({QStringLiteral("Yes"), QStringLiteral("Cancel")});
+
+    Form->AcDeleteExecute(nullptr);
+
+    EXPECT_EQ(run->Answered(), 2);
+    EXPECT_FALSE(OnDisk(QStringLiteral("a.txt")));
+    EXPECT_TRUE(OnDisk(QStringLiteral("b.txt")));
+    EXPECT_TRUE(OnDisk(QStringLiteral("c.txt")));
+    // Not listed again: the deleted file's row stays until the next listing.
+    EXPECT_EQ(RowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("a.txt"), QStringLiteral("b.txt"),
+                                       QStringLiteral("c.txt")}));
+    EXPECT_EQ(SelectedRows(), 2);
+    EXPECT_FALSE(Form->PanelProperties->Visible());
+}
+
+TEST_F(DeleteTest, FolderGoesWithNestedReadOnlyAndHiddenContent)
+{
+    MakeFile(QStringLiteral("tree/top.txt"), 5, faReadOnly);
+    MakeFile(QStringLiteral("tree/.dotted"), 5);
+    MakeFile(QStringLiteral("tree/sub/hidden.bin"), 5, faHidden | faSysFile);
+    MakeFile(QStringLiteral("tree/sub/deeper/locked.txt"), 5, faReadOnly | faHidden);
+    MakeFolder(QStringLiteral("tree/sub/empty"), faReadOnly);
+    MakeFile(QStringLiteral("beside.txt"));
+    ListDir();
+    Choose({QStringLiteral("tree")});
+    auto run = AnswerDialogs({QStringLiteral("Yes")});
+
+    Form->AcDeleteExecute(nullptr);
+
+    EXPECT_EQ(run->Answered(), 1);
+    EXPECT_FALSE(OnDisk(QStringLiteral("tree")));
+    EXPECT_EQ(RowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("beside.txt")}));
+}
+
+TEST_F(DeleteTest, ReadOnlyFileChosenDirectlyStays)
+{
+    MakeFile(QStringLiteral("locked.txt"), 3, faReadOnly);
+    ListDir();
+    Choose({QStringLiteral("locked.txt")});
+    auto run = AnswerDialogs({QStringLiteral("Yes")});
+
+    Form->AcDeleteExecute(nullptr);
+
+    EXPECT_EQ(run->Answered(), 1);
+    EXPECT_TRUE(OnDisk(QStringLiteral("locked.txt")));
+    EXPECT_EQ(RowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("locked.txt")}));
+    FileSetAttr(PathOf(QStringLiteral("locked.txt")), 0);
+}
+
+TEST_F(DeleteTest, DotDotRowFirstIsRefused)
+{
+    MakeFile(QStringLiteral("a.txt"));
+    ListDir();
+    Choose({QStringLiteral(".."), QStringLiteral("a.txt")});
+    auto answer = AnswerNextDialog(QStringLiteral("OK"));
+
+    Form->AcDeleteExecute(nullptr);
+
+    EXPECT_EQ(answer->Text, QStringLiteral("No files selected!"));
+    EXPECT_TRUE(OnDisk(QStringLiteral("a.txt")));
+    EXPECT_EQ(SelectedRows(), 2);
+}
+
+TEST_F(DeleteTest, InvertedOrderAsksForTheDotDotRowAndRemovesNothingThere)
+{
+    MakeFile(QStringLiteral("a.txt"));
+    MakeFile(QStringLiteral("b.txt"));
+    MakeFolder(QStringLiteral("sub"));
+    ListDir();
+    FocusList();
+    MouseClick(List(), TPoint(50, 5)); // the Name header: the order turns round
+    ProcessEvents();
+    ASSERT_EQ(RowNames(), (QStringList{QStringLiteral("b.txt"), QStringLiteral("a.txt"), QStringLiteral("sub"),
+                                       QStringLiteral("..")}));
+    Row(QStringLiteral("a.txt"))->SetSelected(true);
+    Row(QStringLiteral(".."))->SetSelected(true);
+    bool panelShownForDotDot = false;
+    auto run = AnswerDialogs({QStringLiteral("Yes"), QStringLiteral("Yes")});
+    TMessagePasses watch([&] {
+        if (run->Answered() == 2 && Form->PanelProperties->Visible())
+            panelShownForDotDot = true;
+    });
+
+    Form->AcDeleteExecute(nullptr);
+
+    ASSERT_EQ(run->Answered(), 2);
+    EXPECT_EQ(run->Answers[1]->Text, Question(QStringLiteral("..")));
+    EXPECT_TRUE(panelShownForDotDot);
+    EXPECT_FALSE(OnDisk(QStringLiteral("a.txt")));
+    EXPECT_TRUE(QFileInfo(DirPath()).isDir());
+    EXPECT_EQ(RowNames(), (QStringList{QStringLiteral("b.txt"), QStringLiteral("sub"), QStringLiteral("..")}));
+}
+
+TEST_F(DeleteTest, StopEndsTheRemovalOfABigFolderAndTheWalk)
+{
+    MakeFile(QStringLiteral("a-small/one.txt"));
+    for (int i = 0; i < 100; ++i)
+        MakeFile(QStringLiteral("big/f%1.txt").arg(i));
+    MakeFile(QStringLiteral("z.txt"));
+    ListDir();
+    Choose({QStringLiteral("a-small"), QStringLiteral("big"), QStringLiteral("z.txt")});
+    auto run = AnswerDialogs({QStringLiteral("Yes to All")});
+    // Stop is clicked at the first look at the messages once "big" lost an
+    // entry.
+    bool clicked = false;
+    TMessagePasses watch([&] {
+        if (!clicked && QDir(PathOf(QStringLiteral("big"))).entryList(QDir::Files).size() < 100) {
+            clicked = true;
+            ClickStop();
+        }
+    });
+
+    Form->AcDeleteExecute(nullptr);
+    watch.Stop();
+
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(StopOperation);
+    EXPECT_FALSE(Form->PanelProperties->Visible());
+    EXPECT_FALSE(OnDisk(QStringLiteral("a-small")));
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("big"))).entryList(QDir::Files).size(), 99);
+    EXPECT_TRUE(OnDisk(QStringLiteral("z.txt")));
+    // Not listed again.
+    EXPECT_TRUE(Row(QStringLiteral("a-small")));
+
+    // The next Delete runs normally.
+    auto again = AnswerDialogs({QStringLiteral("Yes to All")});
+    Form->AcDeleteExecute(nullptr);
+    EXPECT_EQ(again->Answered(), 1);
+    EXPECT_FALSE(StopOperation);
+    EXPECT_FALSE(OnDisk(QStringLiteral("big")));
+    EXPECT_FALSE(OnDisk(QStringLiteral("z.txt")));
+    EXPECT_EQ(RowNames(), QStringList{QStringLiteral("..")});
+}
+
+// A listing of another folder while the walk handles messages frees the
+// rows; the walk goes on with the items it asked about, in their folder.
+TEST_F(DeleteTest, ListingAnotherFolderMidwayTouchesNothingThere)
+{
+    for (const char* name : {"one/x.txt", "one/y.txt", "two/x.txt", "two/y.txt"})
+        MakeFile(QString::fromLatin1(name));
+    ListDir(QStringLiteral("one"));
+    Choose({QStringLiteral("x.txt"), QStringLiteral("y.txt")});
+    bool relisted = false;
+    TMessagePasses watch([&] {
+        if (!relisted && !OnDisk(QStringLiteral("one/x.txt"))) {
+            relisted = true;
+            Form->OpenLocalDir(PathOf(QStringLiteral("two")), QString());
+        }
+    });
+    auto run = AnswerDialogs({QStringLiteral("Yes"), QStringLiteral("Yes")});
+
+    Form->AcDeleteExecute(nullptr);
+    watch.Stop();
+
+    ASSERT_TRUE(relisted);
+    EXPECT_EQ(run->Answered(), 2);
+    EXPECT_EQ(run->Answers[1]->Text, Question(QStringLiteral("y.txt")));
+    EXPECT_FALSE(OnDisk(QStringLiteral("one/x.txt")));
+    EXPECT_FALSE(OnDisk(QStringLiteral("one/y.txt")));
+    EXPECT_TRUE(OnDisk(QStringLiteral("two/x.txt")));
+    EXPECT_TRUE(OnDisk(QStringLiteral("two/y.txt")));
+    EXPECT_EQ(RowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("x.txt"), QStringLiteral("y.txt")}));
+}
+
+TEST_F(DeleteTest, ChosenLinkToAFolderGoesAloneAndLinksInsideNeverLeadOut)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QFile keep(outside.path() + QStringLiteral("/keep.txt"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    FileSetAttr(outside.path(), faReadOnly);
+    MakeFolder(QStringLiteral("tree"));
+    ASSERT_TRUE(QFile::link(outside.path(), PathOf(QStringLiteral("tree/out"))));
+    ASSERT_TRUE(QFile::link(outside.path(), PathOf(QStringLiteral("link"))));
+    ListDir();
+    Choose({QStringLiteral("link"), QStringLiteral("tree")});
+    auto run = AnswerDialogs({QStringLiteral("Yes to All")});
+
+    Form->AcDeleteExecute(nullptr);
+
+    EXPECT_EQ(run->Answered(), 1);
+    EXPECT_FALSE(OnDisk(QStringLiteral("link")));
+    EXPECT_FALSE(OnDisk(QStringLiteral("tree")));
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + QStringLiteral("/keep.txt")));
+    EXPECT_TRUE(FileGetAttr(outside.path()) & faReadOnly);
+    FileSetAttr(outside.path(), 0);
+}
+
+TEST_F(DeleteTest, NothingWithoutTheListsPane)
+{
+    MakeFile(QStringLiteral("a.txt"));
+    ListDir();
+    Row(QStringLiteral("a.txt"))->SetSelected(true);
+    Form->FocusedView = 0;
+    Form->AcDeleteExecute(nullptr);
+    EXPECT_TRUE(OnDisk(QStringLiteral("a.txt")));
+}
