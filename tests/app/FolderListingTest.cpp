@@ -1,0 +1,220 @@
+#include "MainWindowTest.h"
+
+#include "app/USFTP.h"
+#include "platform/rtl/FileAttributes.h"
+#include "platform/wcl/TEdit.h"
+#include "treelist/TreeListView.h"
+
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+QString Selected(TTreeListView* View)
+{
+    TTreeListItem* row = View->Selected();
+    return row && row->Selected() ? row->RecordItemsText(0) : QString();
+}
+
+} // namespace
+
+TEST_F(TMainWindowTest, RowsComeParentFirstThenFoldersThenFilesByNameIgnoringAsciiCase)
+{
+    for (const char* name : {"cherry", "Banana", "apple", "_x", "Zeta", "10"})
+        MakeFile(QString::fromLatin1(name));
+    MakeFolder(QStringLiteral("Dir_b"));
+    MakeFolder(QStringLiteral("dir_A"));
+    ListDir();
+    EXPECT_EQ(RowNames(), (QStringList{"..", "dir_A", "Dir_b", "10", "_x", "apple", "Banana", "cherry", "Zeta"}));
+    EXPECT_EQ(Row(QStringLiteral(".."))->RecordItemsText(10), QStringLiteral("2"));
+    EXPECT_EQ(Row(QStringLiteral("dir_A"))->RecordItemsText(10), QStringLiteral("1"));
+    EXPECT_EQ(Row(QStringLiteral("apple"))->RecordItemsText(10), QStringLiteral("0"));
+}
+
+TEST_F(TMainWindowTest, AClickOnTheSortedColumnsHeaderInvertsTheWholeOrder)
+{
+    MakeFile(QStringLiteral("b.txt"));
+    MakeFile(QStringLiteral("a.txt"));
+    MakeFolder(QStringLiteral("sub"));
+    ListDir();
+    MouseClick(List(), TPoint(40, 8));
+    ProcessEvents();
+    EXPECT_EQ(RowNames(), (QStringList{"b.txt", "a.txt", "sub", ".."}));
+}
+
+TEST_F(TMainWindowTest, ColumnsAndCellsOfFoldersAndFiles)
+{
+    MakeFile(QStringLiteral("data.bin"), 1536);
+    MakeFolder(QStringLiteral("sub"));
+    ListDir();
+    THeaderSections* columns = List()->Columns();
+    ASSERT_EQ(columns->Count(), 5);
+    const QStringList captions{"Name", "Type", "Size", "Date modified", "Attr"};
+    const int widths[] = {280, 120, 70, 120, 40};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(columns->Items(i)->Text(), captions[i]);
+        EXPECT_EQ(columns->Items(i)->Width(), widths[i]);
+    }
+    TTreeListItem* file = Row(QStringLiteral("data.bin"));
+    EXPECT_EQ(file->RecordItemsText(2), QStringLiteral("1.5 KB"));
+    EXPECT_FALSE(file->RecordItemsText(3).isEmpty());
+    TTreeListItem* folder = Row(QStringLiteral("sub"));
+    EXPECT_EQ(folder->RecordItemsText(1), QStringLiteral("Folder"));
+    EXPECT_EQ(folder->RecordItemsText(2), QString());
+    EXPECT_FALSE(folder->RecordItemsText(3).isEmpty());
+    TTreeListItem* parent = Row(QStringLiteral(".."));
+    EXPECT_EQ(parent->RecordItemsText(1), QString());
+    EXPECT_EQ(parent->RecordItemsText(3), QString());
+}
+
+TEST_F(TMainWindowTest, AttributeLettersInFixedOrder)
+{
+    MakeFile(QStringLiteral("plain"));
+    MakeFile(QStringLiteral("locked"), 0, faReadOnly);
+    MakeFolder(QStringLiteral("folder"));
+    const bool dos = KeepsDosAttributes();
+    if (dos) {
+        MakeFile(QStringLiteral("all"), 0, faArchive | faHidden | faReadOnly);
+        MakeFile(QStringLiteral("sys"), 0, faSysFile | faArchive);
+    }
+    ListDir();
+    EXPECT_EQ(Row(QStringLiteral("plain"))->RecordItemsText(4), QString());
+    EXPECT_EQ(Row(QStringLiteral("locked"))->RecordItemsText(4), QStringLiteral("r"));
+    EXPECT_EQ(Row(QStringLiteral("folder"))->RecordItemsText(4), QString());
+    if (dos) {
+        EXPECT_EQ(Row(QStringLiteral("all"))->RecordItemsText(4), QStringLiteral("rha"));
+        EXPECT_EQ(Row(QStringLiteral("sys"))->RecordItemsText(4), QStringLiteral("sa"));
+    }
+    QFile::setPermissions(PathOf(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner);
+    if (dos)
+        QFile::setPermissions(PathOf(QStringLiteral("all")), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(TMainWindowTest, FileSizeTexts)
+{
+    const struct {
+        int64_t Size;
+        const char* Text;
+    } cases[] = {{0, "0 Bytes"},
+                 {1023, "1023 Bytes"},
+                 {1024, "1024 Bytes"},
+                 {1025, "1 KB"},
+                 {1536, "1.5 KB"},
+                 {1000000, "976.56 KB"},
+                 {1048575, "1024 KB"},
+                 {1048576, "1024 KB"},
+                 {1048577, "1 MB"},
+                 {123456789, "117.74 MB"},
+                 {int64_t(5) << 40, "5 TB"},
+                 {INT64_MAX, "8 EB"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Form->FormatFileSize(c.Size), QString::fromLatin1(c.Text)) << c.Size;
+}
+
+TEST_F(TMainWindowTest, ATrailingDelimiterIsDroppedOnce)
+{
+    MakeFile(QStringLiteral("sub/inner.txt"));
+    const QStringList expected{"..", "inner.txt"};
+    for (const QString& path : {PathOf("sub"), PathOf("sub/"), PathOf("sub//")}) {
+        ListDir();
+        Form->OpenLocalDir(path, QString());
+        EXPECT_EQ(RowNames(), expected) << path.toStdString();
+        EXPECT_TRUE(Form->lbLocalDir->Text().startsWith(PathOf("sub"))) << path.toStdString();
+    }
+    Form->OpenLocalDir(PathOf("sub"), QString());
+    EXPECT_EQ(Form->lbLocalDir->Text(), PathOf("sub"));
+    EXPECT_EQ(Form->GetLocalRootDir(), PathOf("sub/"));
+}
+
+TEST_F(TMainWindowTest, TheRootIsListedWithoutParentRow)
+{
+    for (const QString& path : {QStringLiteral("/"), QStringLiteral("/.."), QStringLiteral("//")}) {
+        Form->OpenLocalDir(path, QString());
+        EXPECT_EQ(Form->lbLocalDir->Text(), QStringLiteral("/")) << path.toStdString();
+        EXPECT_EQ(Form->GetLocalRootDir(), QStringLiteral("/"));
+        EXPECT_FALSE(RowNames().contains(QStringLiteral(".."))) << path.toStdString();
+        EXPECT_TRUE(RowNames().contains(QStringLiteral("tmp")));
+    }
+}
+
+TEST_F(TMainWindowTest, AMissingFolderOrEmptyPathChangesNothing)
+{
+    MakeFile(QStringLiteral("kept.txt"));
+    ListDir();
+    const QStringList before = RowNames();
+    for (const QString& path : {QString(), QStringLiteral("  \t"), PathOf("missing")}) {
+        EXPECT_TRUE(Form->OpenLocalDir(path, QString()));
+        EXPECT_EQ(RowNames(), before);
+        EXPECT_EQ(Form->lbLocalDir->Text(), DirPath());
+    }
+}
+
+TEST_F(TMainWindowTest, TheSelectedNameMatchesIgnoringAsciiCaseOnly)
+{
+    MakeFile(QStringLiteral("Report.TXT"));
+    MakeFile(QStringLiteral("\u00c4rger"));
+    ListDir(QString(), QStringLiteral("report.txt"));
+    EXPECT_EQ(Selected(List()), QStringLiteral("Report.TXT"));
+    EXPECT_EQ(List()->selCount(), 1);
+    ListDir(QString(), QStringLiteral("\u00e4rger"));
+    EXPECT_EQ(List()->selCount(), 0);
+}
+
+TEST_F(TMainWindowTest, EnterOnAFolderEntersItAndSelectsParentRowEnterOnParentGoesBackToTheFolderLeft)
+{
+    MakeFile(QStringLiteral("sub/inner.txt"));
+    MakeFolder(QStringLiteral("other"));
+    ListDir();
+    FocusList(Row(QStringLiteral("sub")));
+    ASSERT_EQ(Selected(List()), QStringLiteral("sub"));
+    PostKeyClick(List(), Qt::Key_Return);
+    ProcessEvents();
+    EXPECT_EQ(Form->lbLocalDir->Text(), PathOf("sub"));
+    EXPECT_EQ(RowNames(), (QStringList{"..", "inner.txt"}));
+    EXPECT_EQ(Selected(List()), QStringLiteral(".."));
+    PostKeyClick(List(), Qt::Key_Return);
+    ProcessEvents();
+    EXPECT_EQ(Form->lbLocalDir->Text(), DirPath());
+    EXPECT_EQ(Selected(List()), QStringLiteral("sub"));
+    EXPECT_EQ(List()->selCount(), 1);
+}
+
+TEST_F(TMainWindowTest, ADoubleClickOnAFolderEntersIt)
+{
+    MakeFolder(QStringLiteral("sub/deeper"));
+    ListDir();
+    TTreeListItem* sub = Row(QStringLiteral("sub"));
+    MouseDoubleClick(List(), RowPoint(sub));
+    ProcessEvents();
+    EXPECT_EQ(Form->lbLocalDir->Text(), PathOf("sub"));
+    EXPECT_EQ(RowNames(), (QStringList{"..", "deeper"}));
+}
+
+TEST_F(TMainWindowTest, DeleteAndShiftDeleteInTheListAskToDeleteTheSelectedRow)
+{
+    MakeFile(QStringLiteral("victim.txt"));
+    ListDir();
+    FocusList(Row(QStringLiteral("victim.txt")));
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        auto answer = AnswerNextDialog(QStringLiteral("No"));
+        PostKeyClick(List(), Qt::Key_Delete, modifiers);
+        ProcessEvents();
+        EXPECT_TRUE(answer->Answered);
+        EXPECT_TRUE(answer->Text.contains(QStringLiteral("victim.txt")));
+        EXPECT_TRUE(QFile::exists(PathOf("victim.txt")));
+    }
+}
+
+TEST_F(TMainWindowTest, AListingStartedWhileAnotherAddsRowsLeavesOnlyItsOwnRows)
+{
+    for (int i = 0; i < 20; ++i)
+        MakeFolder(QStringLiteral("big/f%1").arg(i, 2, 10, QLatin1Char('0')));
+    MakeFile(QStringLiteral("small/only.txt"));
+    ListDir(QStringLiteral("small"));
+    // The first folder row of the big listing lets this through.
+    QTimer::singleShot(0, [this] { Form->OpenLocalDir(PathOf("small"), QString()); });
+    Form->OpenLocalDir(PathOf("big"), QString());
+    ProcessEvents();
+    EXPECT_EQ(Form->lbLocalDir->Text(), PathOf("small"));
+    EXPECT_EQ(RowNames(), (QStringList{"..", "only.txt"}));
+}
