@@ -194,8 +194,9 @@ TEST_F(TMainWindowTest, DeleteAndShiftDeleteInTheListAskToDeleteTheSelectedRow)
 {
     MakeFile(QStringLiteral("victim.txt"));
     ListDir();
-    FocusList(Row(QStringLiteral("victim.txt")));
     for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        // Delete lists the folder again, without a selection.
+        FocusList(Row(QStringLiteral("victim.txt")));
         auto answer = AnswerNextDialog(QStringLiteral("No"));
         PostKeyClick(List(), Qt::Key_Delete, modifiers);
         ProcessEvents();

@@ -47,8 +47,9 @@ TEST_F(TMainWindowTest, TheFormsParts)
     EXPECT_GE(Form->ClientHeight(), 671);
     EXPECT_EQ(Form->Constraints()->MinWidth(), 1230);
     EXPECT_EQ(Form->Constraints()->MinHeight(), 710);
-    EXPECT_EQ(Form->ImageList1->Count(), 26);
+    // The path tree appends its shell icons after the form's pictures.
     EXPECT_EQ(Form->MaxImageCount, 26);
+    EXPECT_GE(Form->ImageList1->Count(), 26);
     EXPECT_EQ(Form->ImageListLocal->Width(), 20);
     EXPECT_FALSE(Form->PanelProgress->Visible());
     EXPECT_FALSE(Form->PanelProperties->Visible());
