@@ -7,6 +7,11 @@
 
 #include <QLineEdit>
 
+namespace {
+// What QLineEdit takes as no limit.
+constexpr int QLineEditNoLimit = 32767;
+} // namespace
+
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit)
 {
     auto* edit = static_cast<QLineEdit*>(Widget());
@@ -39,6 +44,17 @@ bool TEdit::ReadOnly() const
 void TEdit::SetReadOnly(bool Value)
 {
     static_cast<QLineEdit*>(Widget())->setReadOnly(Value);
+}
+
+int32_t TEdit::MaxLength() const
+{
+    int32_t length = static_cast<QLineEdit*>(Widget())->maxLength();
+    return length == QLineEditNoLimit ? 0 : length;
+}
+
+void TEdit::SetMaxLength(int32_t Value)
+{
+    static_cast<QLineEdit*>(Widget())->setMaxLength(Value > 0 ? Value : QLineEditNoLimit);
 }
 
 void TEdit::SetAutoSize(bool Value)

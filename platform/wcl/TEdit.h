@@ -17,6 +17,10 @@ public:
     void SetText(const QString& Value) override;
     bool ReadOnly() const;
     void SetReadOnly(bool Value);
+    // The most characters the user can type (0: no limit); a longer text
+    // set by code is cut to it.
+    int32_t MaxLength() const;
+    void SetMaxLength(int32_t Value);
     // With AutoSize the height follows the font.
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);

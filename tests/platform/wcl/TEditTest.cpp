@@ -130,3 +130,18 @@ TEST_F(Edit, AClickPutsTheFocusIntoTheEdit)
     EXPECT_EQ(other->Text(), QStringLiteral("hi"));
     EXPECT_EQ(E->Text(), QString());
 }
+
+TEST_F(Edit, MaxLengthLimitsWhatIsTypedAndSet)
+{
+    EXPECT_EQ(E->MaxLength(), 0);
+    E->SetMaxLength(3);
+    EXPECT_EQ(E->MaxLength(), 3);
+    TypeText(E, QStringLiteral("abcdef"));
+    EXPECT_EQ(E->Text(), QStringLiteral("abc"));
+    E->SetText(QStringLiteral("wxyz"));
+    EXPECT_EQ(E->Text(), QStringLiteral("wxy"));
+    E->SetMaxLength(0);
+    EXPECT_EQ(E->MaxLength(), 0);
+    E->SetText(QStringLiteral("wxyz"));
+    EXPECT_EQ(E->Text(), QStringLiteral("wxyz"));
+}
