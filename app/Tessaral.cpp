@@ -1,6 +1,7 @@
 // The program's start: the application object, the main window filled with
 // the executable's folder, the message loop.
 
+#include "app/FileViewForm.h"
 #include "app/UDmData.h"
 #include "app/USFTP.h"
 #include "platform/rtl/FilePath.h"
@@ -16,6 +17,7 @@ int main()
         Application->SetTitle(QStringLiteral("Tessaral"));
         Application->CreateForm(DMData);
         Application->CreateForm(FrmSFTP);
+        Application->CreateForm(fmFileView);
         FrmSFTP->IsExplorer = true;
         FrmSFTP->SetCaption(QStringLiteral("Tessaral"));
         FrmSFTP->FormShow(Application);

@@ -1,4 +1,4 @@
-#include "support/WclTest.h"
+#include "AppFormTest.h"
 
 #include "app/USearch.h"
 #include "platform/wcl/TButton.h"
@@ -7,99 +7,73 @@
 #include "platform/wcl/TLabel.h"
 #include "platform/wcl/TPanel.h"
 
-#include <QTest>
-#include <QTimer>
-
-#include <functional>
-
-namespace {
-
-class SearchForm : public TWclTest {
-protected:
-    void SetUp() override
-    {
-        TWclTest::SetUp();
-        Prompt = new TFrmSearch(Form);
-        Prompt->AfterConstruction();
-    }
-    TModalResult Run(std::function<void()> Answer)
-    {
-        QTimer::singleShot(0, [this, Answer] {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(Prompt->Widget()));
-            Answer();
-        });
-        return Prompt->ShowModal();
-    }
-    TFrmSearch* Prompt = nullptr;
-};
-
-} // namespace
+using SearchForm = TAppFormTest<TFrmSearch>;
 
 TEST_F(SearchForm, ABorderlessSkyBluePanelHoldsThePrompt)
 {
-    EXPECT_EQ(Prompt->Name(), QStringLiteral("FrmSearch"));
-    EXPECT_EQ(Prompt->BorderStyle(), bsNone);
-    EXPECT_EQ(Prompt->ClientWidth(), 456);
-    EXPECT_EQ(Prompt->ClientHeight(), 116);
-    EXPECT_EQ(Prompt->Position(), poOwnerFormCenter);
-    EXPECT_EQ(Prompt->Font()->Name(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(Prompt->Panel1->BoundsRect(), TRect(0, 0, 456, 116));
-    EXPECT_EQ(Prompt->Panel1->Color(), clSkyBlue);
-    EXPECT_EQ(Prompt->Panel1->BevelWidth(), 2);
-    for (TLabel* label : {Prompt->LSearch, Prompt->LColumn}) {
+    EXPECT_EQ(Frm->Name(), QStringLiteral("FrmSearch"));
+    EXPECT_EQ(Frm->BorderStyle(), bsNone);
+    EXPECT_EQ(Frm->ClientWidth(), 456);
+    EXPECT_EQ(Frm->ClientHeight(), 116);
+    EXPECT_EQ(Frm->Position(), poOwnerFormCenter);
+    EXPECT_EQ(Frm->Font()->Name(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(Frm->Panel1->BoundsRect(), TRect(0, 0, 456, 116));
+    EXPECT_EQ(Frm->Panel1->Color(), clSkyBlue);
+    EXPECT_EQ(Frm->Panel1->BevelWidth(), 2);
+    for (TLabel* label : {Frm->LSearch, Frm->LColumn}) {
         EXPECT_EQ(label->Alignment(), taCenter);
         EXPECT_TRUE(label->Font()->Style().Contains(fsBold));
         EXPECT_EQ(label->Font()->Color(), clBlack);
-        EXPECT_EQ(label->Width(), Prompt->Panel1->ClientWidth() - 2 * Prompt->Panel1->BevelWidth());
+        EXPECT_EQ(label->Width(), Frm->Panel1->ClientWidth() - 2 * Frm->Panel1->BevelWidth());
     }
-    EXPECT_EQ(Prompt->LSearch->Height(), 17);
-    EXPECT_LT(Prompt->LSearch->Top(), Prompt->LColumn->Top());
-    EXPECT_EQ(Prompt->EdSearch->Color(), clSkyBlue);
-    EXPECT_EQ(Prompt->EdSearch->MaxLength(), 254);
-    EXPECT_EQ(Prompt->EdSearch->Left(), 9);
-    EXPECT_EQ(Prompt->EdSearch->Top(), 43);
-    EXPECT_EQ(Prompt->EdSearch->Width(), 434);
-    EXPECT_EQ(Prompt->BOK->BoundsRect(), TRect(9, 77, 106, 102));
-    EXPECT_EQ(Prompt->BCancel->BoundsRect(), TRect(346, 77, 443, 102));
-    EXPECT_EQ(Prompt->CBSubDir->Left(), 171);
-    EXPECT_EQ(Prompt->CBSubDir->Top(), 81);
-    EXPECT_EQ(Prompt->BOK->Caption(), QStringLiteral("OK"));
-    EXPECT_FALSE(Prompt->BOK->Default());
-    EXPECT_FALSE(Prompt->BCancel->Cancel());
+    EXPECT_EQ(Frm->LSearch->Height(), 17);
+    EXPECT_LT(Frm->LSearch->Top(), Frm->LColumn->Top());
+    EXPECT_EQ(Frm->EdSearch->Color(), clSkyBlue);
+    EXPECT_EQ(Frm->EdSearch->MaxLength(), 254);
+    EXPECT_EQ(Frm->EdSearch->Left(), 9);
+    EXPECT_EQ(Frm->EdSearch->Top(), 43);
+    EXPECT_EQ(Frm->EdSearch->Width(), 434);
+    EXPECT_EQ(Frm->BOK->BoundsRect(), TRect(9, 77, 106, 102));
+    EXPECT_EQ(Frm->BCancel->BoundsRect(), TRect(346, 77, 443, 102));
+    EXPECT_EQ(Frm->CBSubDir->Left(), 171);
+    EXPECT_EQ(Frm->CBSubDir->Top(), 81);
+    EXPECT_EQ(Frm->BOK->Caption(), QStringLiteral("OK"));
+    EXPECT_FALSE(Frm->BOK->Default());
+    EXPECT_FALSE(Frm->BCancel->Cancel());
 }
 
 TEST_F(SearchForm, ShowingSetsTheCaptionsAndFocusesTheEdit)
 {
-    Prompt->BCancel->SetCaption(QString());
-    Prompt->CBSubDir->SetCaption(QString());
+    Frm->BCancel->SetCaption(QString());
+    Frm->CBSubDir->SetCaption(QString());
     bool focused = false;
     EXPECT_EQ(Run([&] {
-                  focused = Prompt->EdSearch->Focused();
-                  EXPECT_EQ(Prompt->BCancel->Caption(), QStringLiteral("Cancel"));
-                  EXPECT_EQ(Prompt->CBSubDir->Caption(), QStringLiteral("Include subdirectories"));
-                  TypeText(Prompt->EdSearch, QStringLiteral("*.txt"));
-                  MouseClick(Prompt->BOK, TPoint(5, 5));
+                  focused = Frm->EdSearch->Focused();
+                  EXPECT_EQ(Frm->BCancel->Caption(), QStringLiteral("Cancel"));
+                  EXPECT_EQ(Frm->CBSubDir->Caption(), QStringLiteral("Include subdirectories"));
+                  TypeText(Frm->EdSearch, QStringLiteral("*.txt"));
+                  MouseClick(Frm->BOK, TPoint(5, 5));
               }),
               mrOk);
     EXPECT_TRUE(focused);
-    EXPECT_EQ(Prompt->EdSearch->Text(), QStringLiteral("*.txt"));
+    EXPECT_EQ(Frm->EdSearch->Text(), QStringLiteral("*.txt"));
 }
 
 TEST_F(SearchForm, EnterAndEscapeDoNotEndThePromptButtonsDo)
 {
     EXPECT_EQ(Run([&] {
-                  KeyClick(Prompt->EdSearch, Qt::Key_Return);
-                  KeyClick(Prompt->EdSearch, Qt::Key_Escape);
-                  EXPECT_TRUE(Prompt->Visible());
-                  MouseClick(Prompt->CBSubDir, TPoint(5, 5));
-                  MouseClick(Prompt->BCancel, TPoint(5, 5));
+                  KeyClick(Frm->EdSearch, Qt::Key_Return);
+                  KeyClick(Frm->EdSearch, Qt::Key_Escape);
+                  EXPECT_TRUE(Frm->Visible());
+                  MouseClick(Frm->CBSubDir, TPoint(5, 5));
+                  MouseClick(Frm->BCancel, TPoint(5, 5));
               }),
               mrCancel);
-    EXPECT_TRUE(Prompt->CBSubDir->Checked());
+    EXPECT_TRUE(Frm->CBSubDir->Checked());
 }
 
 TEST_F(SearchForm, TheEditTakesAtMost254Characters)
 {
-    Prompt->EdSearch->SetText(QString(300, u'x'));
-    EXPECT_EQ(Prompt->EdSearch->Text().size(), 254);
+    Frm->EdSearch->SetText(QString(300, u'x'));
+    EXPECT_EQ(Frm->EdSearch->Text().size(), 254);
 }

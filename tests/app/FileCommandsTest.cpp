@@ -1,0 +1,316 @@
+#include "MainWindowTest.h"
+#include "NoDialog.h"
+#include "SelectedRows.h"
+#include "platform/wcl/NextWindow.h"
+
+#include "app/NewNameForm.h"
+#include "app/USFTP.h"
+#include "platform/wcl/TAction.h"
+#include "platform/wcl/TButton.h"
+#include "platform/wcl/TEdit.h"
+#include "platform/wcl/TLabel.h"
+#include "treelist/TTreeListItem.h"
+#include "treelist/TreeListView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What the name prompt showed before it was answered.
+struct TPromptSeen {
+    bool Shown = false;
+    QString Caption;
+    QString Question;
+    QString Name;
+};
+
+class FileCommands : public TMainWindowTest {
+protected:
+    // Once the name prompt is up, notes what it shows, replaces its text
+    // with Text by typing and clicks Button ("OK" or "Cancel").
+    std::shared_ptr<TPromptSeen> AnswerPrompt(const QString& Text, const QString& Button)
+    {
+        auto seen = std::make_shared<TPromptSeen>();
+        OnNextDialog([seen, Text, Button](QWidget* dialog) {
+            ASSERT_TRUE(fmNewName);
+            ASSERT_EQ(dialog, fmNewName->Widget());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            seen->Shown = true;
+            seen->Caption = fmNewName->Caption();
+            seen->Question = fmNewName->lbCaption->Caption();
+            seen->Name = fmNewName->edNewName->Text();
+            EXPECT_TRUE(fmNewName->edNewName->Focused());
+            KeyClick(fmNewName->edNewName, Qt::Key_A, Qt::ControlModifier);
+            KeyClick(fmNewName->edNewName, Qt::Key_Delete);
+            TypeText(fmNewName->edNewName, Text);
+            MouseClick(Button == QStringLiteral("OK") ? fmNewName->btOk : fmNewName->btCancel, TPoint(5, 5));
+        });
+        return seen;
+    }
+    // Answers the next message box (not the prompt) with OK.
+    static std::shared_ptr<TDialogAnswer> AnswerNextBox()
+    {
+        auto answer = std::make_shared<TDialogAnswer>();
+        OnNextWindow([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                     [answer](QWidget* dialog) {
+                         auto* box = static_cast<QMessageBox*>(dialog);
+                         answer->Title = box->windowTitle();
+                         answer->Text = box->text();
+                         QAbstractButton* ok = nullptr;
+                         for (QAbstractButton* b : ButtonsInRow(box)) {
+                             const QString text = b->text().remove(u'&');
+                             answer->Buttons += (answer->Buttons.isEmpty() ? QString() : QStringLiteral("|")) + text;
+                             if (text == QStringLiteral("OK"))
+                                 ok = b;
+                         }
+                         ASSERT_TRUE(ok);
+                         answer->Answered = true;
+                         ok->click();
+                     });
+        return answer;
+    }
+    void Press(Qt::Key Key)
+    {
+        KeyClick(List(), Key);
+        ProcessEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(FileCommands, MakeDirCreatesTheTrimmedNameAndSelectsItsRow)
+{
+    FocusList();
+    auto seen = AnswerPrompt(QStringLiteral("  \tnew folder  "), QStringLiteral("OK"));
+    Press(Qt::Key_F7);
+    EXPECT_TRUE(seen->Shown);
+    EXPECT_EQ(seen->Caption, QStringLiteral("New directory"));
+    EXPECT_EQ(seen->Question, QStringLiteral("New directory"));
+    EXPECT_EQ(seen->Name, QString());
+    EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("new folder"))).isDir());
+    EXPECT_EQ(SelectedRowNames(List()), QStringList{"new folder"});
+    // The prompt is gone with the command.
+    EXPECT_EQ(fmNewName, nullptr);
+}
+
+TEST_F(FileCommands, MakeDirWithTheNameOfAFolderOrNoNameOnlyListsAgain)
+{
+    MakeFolder(QStringLiteral("docs"));
+    MakeFile(QStringLiteral("docs/inside.txt"));
+    ListDir();
+    FocusList();
+    struct Case {
+        QString Typed;
+        QStringList Selected;
+    };
+    const Case cases[] = {{"docs", {"docs"}}, {"   ", {}}, {"", {}}};
+    int added = 0;
+    for (const Case& c : cases) {
+        // A file made behind the list's back shows the list was read again.
+        const QString marker = QStringLiteral("added %1").arg(++added);
+        MakeFile(marker);
+        AnswerPrompt(c.Typed, QStringLiteral("OK"));
+        Press(Qt::Key_F7);
+        EXPECT_TRUE(RowNames().contains(marker)) << c.Typed.toStdString();
+        EXPECT_EQ(SelectedRowNames(List()), c.Selected) << c.Typed.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("docs/inside.txt"))));
+    EXPECT_EQ(QDir(DirPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"docs"});
+}
+
+TEST_F(FileCommands, MakeDirThatCannotCreateTheFolderReportsItAndDoesNotListAgain)
+{
+    MakeFile(QStringLiteral("taken"));
+    ListDir();
+    FocusList();
+    for (const QString& name : {QStringLiteral("taken"), QStringLiteral("missing/child")}) {
+        MakeFile(QStringLiteral("late ") + QString::number(name.size()));
+        AnswerPrompt(name, QStringLiteral("OK"));
+        auto error = AnswerNextBox();
+        Press(Qt::Key_F7);
+        ProcessEvents();
+        EXPECT_TRUE(error->Answered) << name.toStdString();
+        EXPECT_FALSE(error->Text.isEmpty());
+        EXPECT_FALSE(RowNames().contains(QStringLiteral("late ") + QString::number(name.size())));
+        EXPECT_EQ(fmNewName, nullptr);
+    }
+    EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("taken"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("missing"))));
+}
+
+TEST_F(FileCommands, MakeDirCancelledDoesNothing)
+{
+    FocusList();
+    MakeFile(QStringLiteral("late"));
+    AnswerPrompt(QStringLiteral("never"), QStringLiteral("Cancel"));
+    Press(Qt::Key_F7);
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("never"))));
+    EXPECT_FALSE(RowNames().contains(QStringLiteral("late")));
+}
+
+TEST_F(FileCommands, MakeDirAndRefreshClaimThePaneNumber)
+{
+    Form->FocusedView = 0;
+    AnswerPrompt(QStringLiteral("made"), QStringLiteral("OK"));
+    Form->AcMakeDir->Execute();
+    ProcessEvents();
+    EXPECT_EQ(Form->FocusedView, 1);
+    EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("made"))).isDir());
+
+    Form->FocusedView = 0;
+    MakeFile(QStringLiteral("late"));
+    Form->AcRefresh->Execute();
+    ProcessEvents();
+    EXPECT_EQ(Form->FocusedView, 1);
+    EXPECT_TRUE(RowNames().contains(QStringLiteral("late")));
+}
+
+TEST_F(FileCommands, RefreshListsNewEntriesAndSelectsNone)
+{
+    MakeFile(QStringLiteral("a.txt"));
+    ListDir();
+    FocusList(Row(QStringLiteral("a.txt")));
+    ASSERT_EQ(SelectedRowNames(List()), QStringList{"a.txt"});
+    MakeFile(QStringLiteral("b.txt"));
+    Press(Qt::Key_F5);
+    EXPECT_TRUE(RowNames().contains(QStringLiteral("b.txt")));
+    EXPECT_TRUE(SelectedRowNames(List()).isEmpty());
+}
+
+TEST_F(FileCommands, RenameGivesTheRowItsTrimmedNewNameAndSelectsIt)
+{
+    QFile file(MakeFile(QStringLiteral("a.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("content");
+    file.close();
+    MakeFile(QStringLiteral("other.txt"));
+    ListDir();
+    FocusList(Row(QStringLiteral("a.txt")));
+    auto seen = AnswerPrompt(QStringLiteral(" renamed.txt "), QStringLiteral("OK"));
+    Press(Qt::Key_F2);
+    EXPECT_TRUE(seen->Shown);
+    EXPECT_EQ(seen->Caption, QStringLiteral("Rename"));
+    EXPECT_EQ(seen->Question, QStringLiteral("Rename \"a.txt\" to"));
+    EXPECT_EQ(seen->Name, QStringLiteral("a.txt"));
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("a.txt"))));
+    QFile renamed(PathOf(QStringLiteral("renamed.txt")));
+    ASSERT_TRUE(renamed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(renamed.readAll(), QByteArray("content"));
+    EXPECT_FALSE(RowNames().contains(QStringLiteral("a.txt")));
+    EXPECT_EQ(SelectedRowNames(List()), QStringList{"renamed.txt"});
+    EXPECT_EQ(fmNewName, nullptr);
+}
+
+TEST_F(FileCommands, RenameRefusesANameAnyRowHasIgnoringCase)
+{
+    MakeFile(QStringLiteral("a.txt"));
+    MakeFile(QStringLiteral("b.txt"));
+    MakeFolder(QStringLiteral("sub"));
+    ListDir(QStringLiteral("sub"));
+    ListDir();
+    for (const QString& name : {QStringLiteral("A.TXT"), QStringLiteral("B.txt"), QStringLiteral("SUB"), QStringLiteral("..")}) {
+        FocusList(Row(QStringLiteral("a.txt")));
+        MakeFile(QStringLiteral("late"));
+        AnswerPrompt(name, QStringLiteral("OK"));
+        auto notice = AnswerNextBox();
+        Press(Qt::Key_F2);
+        ProcessEvents();
+        EXPECT_TRUE(notice->Answered) << name.toStdString();
+        EXPECT_EQ(notice->Text, QStringLiteral("File or Directory with this name already exist!"));
+        EXPECT_EQ(notice->Title, QStringLiteral("Information"));
+        EXPECT_EQ(notice->Buttons, QStringLiteral("OK"));
+        EXPECT_FALSE(RowNames().contains(QStringLiteral("late")));
+        QFile::remove(PathOf(QStringLiteral("late")));
+    }
+    EXPECT_EQ(QDir(DirPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"a.txt", "b.txt", "sub"}));
+}
+
+TEST_F(FileCommands, RenameToTheSameOrNoNameOrCancelledDoesNothing)
+{
+    MakeFile(QStringLiteral("a.txt"));
+    ListDir();
+    struct Case {
+        QString Typed;
+        QString Button;
+    };
+    const Case cases[] = {{"a.txt", "OK"}, {"  a.txt ", "OK"}, {"", "OK"}, {"b.txt", "Cancel"}};
+    for (const Case& c : cases) {
+        FocusList(Row(QStringLiteral("a.txt")));
+        MakeFile(QStringLiteral("late"));
+        auto seen = AnswerPrompt(c.Typed, c.Button);
+        Press(Qt::Key_F2);
+        EXPECT_TRUE(seen->Shown);
+        EXPECT_FALSE(RowNames().contains(QStringLiteral("late"))) << c.Typed.toStdString();
+        EXPECT_EQ(SelectedRowNames(List()), QStringList{"a.txt"});
+        QFile::remove(PathOf(QStringLiteral("late")));
+    }
+    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("a.txt"))));
+    EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("b.txt"))));
+}
+
+TEST_F(FileCommands, RenameNeedsOneRowOtherThanTheParentRow)
+{
+    MakeFile(QStringLiteral("a.txt"));
+    MakeFile(QStringLiteral("b.txt"));
+    MakeFolder(QStringLiteral("sub"));
+    ListDir(QStringLiteral("sub"));
+    FocusList(Row(QStringLiteral("..")));
+    auto answer = AnswerNextDialog(QStringLiteral("OK"));
+    Press(Qt::Key_F2);
+    EXPECT_TRUE(answer->Answered);
+    // The selection check's hint; no prompt follows.
+    EXPECT_FALSE(answer->Text.isEmpty());
+    EXPECT_EQ(fmNewName, nullptr);
+}
+
+TEST_F(FileCommands, RenameAndOpenDoNothingBeforeTheListHadTheFocus)
+{
+    MakeFile(QStringLiteral("a.txt"));
+    ListDir();
+    Form->FocusedView = 0;
+    TNoDialogGuard noDialog;
+    // With a row selected Rename would ask for the name, with none Open
+    // would refuse the selection: either shows a dialog.
+    Row(QStringLiteral("a.txt"))->SetSelected(true);
+    Form->AcRename->Execute();
+    Row(QStringLiteral("a.txt"))->SetSelected(false);
+    Form->ActionOpenFile->Execute();
+    ProcessEvents();
+    EXPECT_EQ(Form->FocusedView, 0);
+    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("a.txt"))));
+}
+
+TEST_F(FileCommands, OpenHandsTheRowsFullPathToTheDesktopLauncher)
+{
+    // A launcher of our own on PATH notes what it was asked to open.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString record = bin.filePath(QStringLiteral("opened"));
+    QFile launcher(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.toUtf8() + ".part\" && mv \"" + record.toUtf8() +
+                   ".part\" \"" + record.toUtf8() + "\"\n");
+    launcher.close();
+    launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + oldPath);
+
+    MakeFolder(QStringLiteral("my folder"));
+    ListDir();
+    FocusList(Row(QStringLiteral("my folder")));
+    const QStringList before = RowNames();
+    Press(Qt::Key_F4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, 10000));
+    qputenv("PATH", oldPath);
+    QFile opened(record);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(opened.readAll()), PathOf(QStringLiteral("my folder")));
+    EXPECT_EQ(RowNames(), before);
+    EXPECT_EQ(SelectedRowNames(List()), QStringList{"my folder"});
+}

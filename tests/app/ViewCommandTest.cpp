@@ -1,0 +1,246 @@
+#include "MainWindowTest.h"
+#include "NoDialog.h"
+#include "platform/wcl/NextWindow.h"
+
+#include "app/FileViewForm.h"
+#include "app/USFTP.h"
+#include "platform/rtl/TStrings.h"
+#include "platform/wcl/TAction.h"
+#include "platform/wcl/TMemo.h"
+#include "treelist/TTreeListItem.h"
+#include "treelist/TreeListView.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+// What the viewer showed while it was up.
+struct TSeen {
+    bool Shown = false;
+    bool Modal = false;
+    QString Caption;
+    QStringList Lines;
+};
+
+class ViewCommand : public TMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        TMainWindowTest::SetUp();
+        // Created after the main window, as the start does; freed with it.
+        fmFileView = new TfmFileView(Form);
+        fmFileView->AfterConstruction();
+    }
+    void TearDown() override
+    {
+        TMainWindowTest::TearDown();
+        fmFileView = nullptr;
+    }
+
+    QString WriteFile(const QString& Name, const QByteArray& Content)
+    {
+        QFile file(PathOf(Name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Content);
+        return file.fileName();
+    }
+    static QStringList MemoLines()
+    {
+        QStringList lines;
+        TStrings* strings = fmFileView->Memo->Lines();
+        for (int32_t i = 0; i < strings->Count(); ++i)
+            lines << strings->Strings(i);
+        return lines;
+    }
+    // Presses F10 on the list; once the viewer is up, notes what it shows
+    // and presses Escape in it.
+    TSeen ViewWithF10()
+    {
+        auto seen = std::make_shared<TSeen>();
+        OnNextWindow([] { return fmFileView->Widget(); },
+                     [seen](QWidget* window) {
+                         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+                         seen->Shown = true;
+                         seen->Modal = fmFileView->Modal();
+                         seen->Caption = fmFileView->Caption();
+                         seen->Lines = MemoLines();
+                         KeyClick(fmFileView->Memo, Qt::Key_Escape);
+                     });
+        KeyClick(List(), Qt::Key_F10);
+        ProcessEvents();
+        return *seen;
+    }
+    // The memo's colour in the middle of its window (below the text) and
+    // whether its first text line has pixels near the text colour (glyph
+    // edges are smoothed).
+    static void ExpectLook(TColor Background, TColor Text)
+    {
+        EXPECT_EQ(fmFileView->Memo->Color(), Background);
+        EXPECT_EQ(fmFileView->Memo->Font()->Color(), Text);
+        const QImage image = GrabWindow(fmFileView->Memo);
+        const QRgb background = Background == clWhite ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), background);
+        bool textSeen = false;
+        for (int y = 2; y < 20 && !textSeen; ++y)
+            for (int x = 2; x < 200 && !textSeen; ++x)
+                textSeen = Text == clWhite ? qGray(image.pixel(x, y)) > 200 : qGray(image.pixel(x, y)) < 55;
+        EXPECT_TRUE(textSeen);
+    }
+};
+
+} // namespace
+
+TEST_F(ViewCommand, F10ShowsTheSelectedFileModallyDarkOnWhiteUnderItsName)
+{
+    WriteFile(QStringLiteral("notes.txt"), "first line\r\nsecond line\n\nlast");
+    ListDir();
+    FocusList(Row(QStringLiteral("notes.txt")));
+    fmFileView->Memo->Lines()->Add(QStringLiteral("old log line"));
+
+    const TSeen seen = ViewWithF10();
+    EXPECT_TRUE(seen.Shown);
+    EXPECT_TRUE(seen.Modal);
+    EXPECT_EQ(seen.Caption, QStringLiteral("notes.txt"));
+    EXPECT_EQ(seen.Lines, (QStringList{"first line", "second line", "", "last"}));
+    // Escape ended the viewer; the window keeps its look and lines.
+    EXPECT_FALSE(fmFileView->Visible());
+    EXPECT_FALSE(fmFileView->Modal());
+    ShowAndActivate(fmFileView);
+    ExpectLook(clWhite, clBlack);
+}
+
+TEST_F(ViewCommand, AnEmptyFileOpensAnEmptyViewer)
+{
+    WriteFile(QStringLiteral("empty.txt"), QByteArray());
+    ListDir();
+    FocusList(Row(QStringLiteral("empty.txt")));
+    fmFileView->Memo->Lines()->Add(QStringLiteral("old"));
+    const TSeen seen = ViewWithF10();
+    EXPECT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.Caption, QStringLiteral("empty.txt"));
+    EXPECT_TRUE(seen.Lines.isEmpty());
+}
+
+TEST_F(ViewCommand, ASelectionThatIsNotOneFileIsRefused)
+{
+    MakeFile(QStringLiteral("a.txt"));
+    MakeFile(QStringLiteral("b.txt"));
+    MakeFolder(QStringLiteral("sub"));
+    ListDir(QStringLiteral("sub"));
+    ListDir();
+    FocusList(Row(QStringLiteral("a.txt")));
+    struct Case {
+        QStringList Selected;
+        QString Hint;
+    };
+    const Case cases[] = {
+        {{"sub"}, "No files selected!"},
+        {{"a.txt", "b.txt"}, "Select one file!"},
+        {{}, "No files selected!"},
+    };
+    for (const Case& c : cases) {
+        for (const QString& name : RowNames())
+            Row(name)->SetSelected(c.Selected.contains(name));
+        auto answer = AnswerNextDialog(QStringLiteral("OK"));
+        KeyClick(List(), Qt::Key_F10);
+        ProcessEvents();
+        EXPECT_TRUE(answer->Answered);
+        EXPECT_EQ(answer->Text, c.Hint) << c.Selected.join(u',').toStdString();
+        EXPECT_FALSE(fmFileView->Visible());
+    }
+}
+
+TEST_F(ViewCommand, AFileThatCannotBeReadIsReportedAndTheViewerStaysHidden)
+{
+    const QString path = WriteFile(QStringLiteral("gone.txt"), "text");
+    ListDir();
+    FocusList(Row(QStringLiteral("gone.txt")));
+    ASSERT_TRUE(QFile::remove(path));
+    fmFileView->Memo->Lines()->Add(QStringLiteral("old"));
+    auto answer = AnswerNextDialog(QStringLiteral("OK"));
+    KeyClick(List(), Qt::Key_F10);
+    ProcessEvents();
+    EXPECT_TRUE(answer->Answered);
+    EXPECT_TRUE(answer->Text.contains(QStringLiteral("gone.txt"))) << answer->Text.toStdString();
+    EXPECT_FALSE(fmFileView->Visible());
+    EXPECT_EQ(fmFileView->Caption(), QStringLiteral("gone.txt"));
+    EXPECT_EQ(fmFileView->Memo->Lines()->Count(), 0);
+}
+
+TEST_F(ViewCommand, ViewDoesNothingBeforeTheListHadTheFocus)
+{
+    WriteFile(QStringLiteral("notes.txt"), "text");
+    ListDir();
+    Row(QStringLiteral("notes.txt"))->SetSelected(true);
+    Form->FocusedView = 0;
+    TNoDialogGuard noDialog;
+    Form->AcViewFile->Execute();
+    ProcessEvents();
+    EXPECT_FALSE(fmFileView->Visible());
+    EXPECT_EQ(fmFileView->Caption(), QString());
+    EXPECT_EQ(Form->FocusedView, 0);
+}
+
+TEST_F(ViewCommand, ShowHideLogShowsThenHidesTheLogWhiteOnBlack)
+{
+    fmFileView->Memo->Lines()->Add(QStringLiteral("could not copy a.txt"));
+    Form->AcShowHideLog->Execute();
+    ProcessEvents();
+    EXPECT_TRUE(fmFileView->Visible());
+    EXPECT_FALSE(fmFileView->Modal());
+    EXPECT_EQ(fmFileView->Caption(), QStringLiteral("Log"));
+    EXPECT_EQ(MemoLines(), QStringList{"could not copy a.txt"});
+    ExpectLook(clBlack, clWhite);
+
+    Form->AcShowHideLog->Execute();
+    ProcessEvents();
+    EXPECT_FALSE(fmFileView->Visible());
+    EXPECT_EQ(MemoLines(), QStringList{"could not copy a.txt"});
+
+    // Escape hides it too, and it comes back with the same lines.
+    Form->AcShowHideLog->Execute();
+    ShowAndActivate(fmFileView);
+    KeyClick(fmFileView->Memo, Qt::Key_Escape);
+    EXPECT_FALSE(fmFileView->Visible());
+    Form->AcShowHideLog->Execute();
+    EXPECT_TRUE(fmFileView->Visible());
+    EXPECT_EQ(MemoLines(), QStringList{"could not copy a.txt"});
+}
+
+TEST_F(ViewCommand, TheLogAfterAViewShowsTheFilesText)
+{
+    WriteFile(QStringLiteral("notes.txt"), "alpha\nbeta\n");
+    ListDir();
+    FocusList(Row(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(ViewWithF10().Shown);
+    Form->AcShowHideLog->Execute();
+    ShowAndActivate(fmFileView);
+    EXPECT_EQ(fmFileView->Caption(), QStringLiteral("Log"));
+    EXPECT_EQ(MemoLines(), (QStringList{"alpha", "beta"}));
+    ExpectLook(clBlack, clWhite);
+}
+
+TEST_F(ViewCommand, ViewWhileTheLogIsOnScreenFillsItAndCannotGoModal)
+{
+    WriteFile(QStringLiteral("notes.txt"), "alpha\nbeta\n");
+    ListDir();
+    FocusList(Row(QStringLiteral("notes.txt")));
+    fmFileView->Memo->Lines()->Add(QStringLiteral("log line"));
+    Form->AcShowHideLog->Execute();
+    ProcessEvents();
+    ASSERT_TRUE(fmFileView->Visible());
+
+    QApplication::setActiveWindow(Form->Widget());
+    auto answer = AnswerNextDialog(QStringLiteral("OK"));
+    KeyClick(List(), Qt::Key_F10);
+    ProcessEvents();
+    EXPECT_TRUE(answer->Answered);
+    EXPECT_EQ(answer->Text, QStringLiteral("Cannot make a visible window modal."));
+    EXPECT_TRUE(fmFileView->Visible());
+    EXPECT_FALSE(fmFileView->Modal());
+    EXPECT_EQ(fmFileView->Caption(), QStringLiteral("notes.txt"));
+    EXPECT_EQ(MemoLines(), (QStringList{"alpha", "beta"}));
+    ExpectLook(clWhite, clBlack);
+}
