@@ -51,7 +51,6 @@ void TFrmSFTP::CreateComponents()
     OnShow = Bind(this, &TFrmSFTP::FormShow);
     OnClose = Bind(this, &TFrmSFTP::FormClose);
     OnDestroy = Bind(this, &TFrmSFTP::FormDestroy);
-    OnResize = Bind(this, &TFrmSFTP::FormResize);
 
     ImageList1 = Create<TImageList>(this, QStringLiteral("ImageList1"));
     LoadImageList1Pictures(ImageList1);
@@ -243,4 +242,7 @@ void TFrmSFTP::CreateComponents()
     BStopProperties = Place<TButton>(this, PanelProperties, QStringLiteral("BStopProperties"), 79, 49, 75, 25);
     BStopProperties->SetCaption(QStringLiteral("Stop"));
     BStopProperties->OnClick = Bind(this, &TFrmSFTP::BStopPropertiesClick);
+
+    // Bound last: the resize handler serves the file list made above.
+    OnResize = Bind(this, &TFrmSFTP::FormResize);
 }

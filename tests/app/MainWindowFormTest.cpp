@@ -1,6 +1,7 @@
 #include "MainWindowTest.h"
 
 #include "app/USFTP.h"
+#include "platform/wcl/TAction.h"
 #include "treelist/TreeListView.h"
 
 TEST_F(TMainWindowTest, StartUpListsTheFolderBeforeShowingWithNoRowSelected)
@@ -19,4 +20,25 @@ TEST_F(TMainWindowTest, AClickInTheListSetsThePaneNumber)
     FocusList();
     EXPECT_EQ(Form->FocusedView, 1);
     EXPECT_TRUE(List()->Focused());
+}
+
+TEST_F(TMainWindowTest, TheShownWindowGivesTheListTheFocusWhichSetsThePaneNumber)
+{
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_TRUE(List()->Focused());
+    EXPECT_EQ(Form->FocusedView, 1);
+}
+
+TEST_F(TMainWindowTest, CommandsHiddenAtPaneZeroStayDisabledUntilAMenuOpensAgain)
+{
+    Form->FocusedView = 0;
+    Form->PopupEditPopup(Form);
+    FocusList();
+    ASSERT_EQ(Form->FocusedView, 1);
+    EXPECT_FALSE(Form->AcCopy->Enabled());
+    EXPECT_FALSE(Form->ActionOpenFile->Visible());
+    Form->PopupFunctionPopup(Form);
+    EXPECT_TRUE(Form->AcCopy->Enabled());
+    EXPECT_TRUE(Form->ActionOpenFile->Visible());
+    EXPECT_FALSE(Form->AcPaste->Enabled());
 }
