@@ -314,3 +314,40 @@ TEST_F(FileCommands, OpenHandsTheRowsFullPathToTheDesktopLauncher)
     EXPECT_EQ(RowNames(), before);
     EXPECT_EQ(SelectedRowNames(List()), QStringList{"my folder"});
 }
+
+TEST_F(FileCommands, RenameToAPathMovesTheEntryAndAFailedMoveIsOnlySeenInTheList)
+{
+    struct Case {
+        QString Typed;
+        QString Lands; // where the entry is afterwards, relative to the folder
+        QStringList Selected;
+    };
+    const Case cases[] = {
+        {"sub/a.txt", "sub/a.txt", {}},              // into an existing folder: gone from the list
+        {"missing/a.txt", "a.txt", {}},              // the move fails: the old name stays
+        {"taken.txt", "a.txt", {"taken.txt"}},       // made behind the list's back: never replaced
+    };
+    MakeFolder(QStringLiteral("sub"));
+    for (const Case& c : cases) {
+        MakeFile(QStringLiteral("a.txt"));
+        MakeFile(QStringLiteral("old"));
+        ListDir();
+        QFile taken(MakeFile(QStringLiteral("taken.txt")));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.write("keep me");
+        taken.close();
+        FocusList(Row(QStringLiteral("a.txt")));
+        // No box follows the prompt: a failed move is not reported.
+        AnswerPrompt(c.Typed, QStringLiteral("OK"));
+        Press(Qt::Key_F2);
+        EXPECT_TRUE(QFile::exists(PathOf(c.Lands))) << c.Typed.toStdString();
+        EXPECT_EQ(RowNames().contains(QStringLiteral("a.txt")), c.Lands == QStringLiteral("a.txt"));
+        EXPECT_TRUE(RowNames().contains(QStringLiteral("taken.txt"))) << "the list was read again";
+        EXPECT_EQ(SelectedRowNames(List()), c.Selected) << c.Typed.toStdString();
+        ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+        EXPECT_EQ(taken.readAll(), QByteArray("keep me"));
+        taken.close();
+        QFile::remove(PathOf(c.Lands));
+        QFile::remove(PathOf(QStringLiteral("taken.txt")));
+    }
+}

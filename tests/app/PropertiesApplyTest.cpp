@@ -188,3 +188,22 @@ TEST_F(PropertiesApply, NothingIsWrittenUnlessThePaneNumberIsOne)
     EXPECT_EQ(FileGetAttr(PathOf(QStringLiteral("file.txt"))) & faReadOnly, faReadOnly);
     EXPECT_FALSE(RowNames().contains(QStringLiteral("late")));
 }
+
+TEST_F(PropertiesApply, ApplyAfterTheListMovedOnWritesTheItemAndReloadsTheShownFolder)
+{
+    MakeFile(QStringLiteral("file.txt"));
+    MakeFolder(QStringLiteral("other"));
+    MakeFile(QStringLiteral("other/file.txt"));
+    MakeFile(QStringLiteral("other/else.txt"));
+    ListDir();
+    FocusList();
+    TFrmSFTPProperties* dialog = OpenDialog(QStringLiteral("file.txt"), 0);
+    ListDir(QStringLiteral("other"));
+    MakeFile(QStringLiteral("other/late"));
+    Click(dialog->faReadOnly);
+    Click(dialog->BApply);
+    EXPECT_EQ(FileGetAttr(PathOf(QStringLiteral("file.txt"))) & faReadOnly, faReadOnly);
+    EXPECT_EQ(FileGetAttr(PathOf(QStringLiteral("other/file.txt"))) & faReadOnly, 0);
+    EXPECT_TRUE(RowNames().contains(QStringLiteral("late")));
+    EXPECT_EQ(SelectedRowNames(List()), QStringList{"file.txt"});
+}
