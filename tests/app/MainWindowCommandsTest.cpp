@@ -139,6 +139,22 @@ TEST_F(TMainWindowTest, TheHeaderButtonsFacePopsItsMenuAtTheCursorAfterSettingTh
     EXPECT_EQ(shown.size(), 7);
 }
 
+TEST_F(TMainWindowTest, TheArrowOfAHeaderButtonOpensTheSameMenu)
+{
+    QStringList shown;
+    auto seen = OnNextMenu([&](QMenu* menu) {
+        for (QAction* action : menu->actions())
+            if (action->isVisible())
+                shown << action->text();
+        menu->close();
+    });
+    MouseClick(Form->BSelect, TPoint(Form->BSelect->Width() - 5, 10));
+    ProcessEvents();
+    ASSERT_TRUE(*seen);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Select all")));
+}
+
 TEST_F(TMainWindowTest, TheTreePanelHeightFollowsTheScreenResolutionRoundingHalvesToEven)
 {
     const struct {

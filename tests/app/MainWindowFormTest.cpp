@@ -2,6 +2,10 @@
 
 #include "app/USFTP.h"
 #include "platform/wcl/TAction.h"
+#include "platform/wcl/TEdit.h"
+
+#include <QColor>
+#include <QImage>
 #include "treelist/TreeListView.h"
 
 TEST_F(TMainWindowTest, StartUpListsTheFolderBeforeShowingWithNoRowSelected)
@@ -41,4 +45,13 @@ TEST_F(TMainWindowTest, CommandsHiddenAtPaneZeroStayDisabledUntilAMenuOpensAgain
     EXPECT_TRUE(Form->AcCopy->Enabled());
     EXPECT_TRUE(Form->ActionOpenFile->Visible());
     EXPECT_FALSE(Form->AcPaste->Enabled());
+}
+
+TEST_F(TMainWindowTest, TheFolderLineShowsTheFolderOnItsLilacBackground)
+{
+    EXPECT_EQ(Form->lbLocalDir->Text(), DirPath());
+    EXPECT_TRUE(Form->lbLocalDir->ReadOnly());
+    const QImage shown = GrabWindow(Form->lbLocalDir);
+    // Far right, past the text.
+    EXPECT_EQ(shown.pixelColor(shown.width() - 20, shown.height() / 2), QColor(175, 171, 254));
 }
