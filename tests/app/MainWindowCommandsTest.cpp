@@ -12,7 +12,9 @@
 #include "platform/wcl/TScreen.h"
 #include "treelist/TreeListView.h"
 
+#include <QColor>
 #include <QCursor>
+#include <QImage>
 #include <QMenu>
 
 namespace {
@@ -195,6 +197,16 @@ TEST_F(TMainWindowTest, TheWorkingPanelShowsUntilStopSetsTheFlag)
     EXPECT_FALSE(StopOperation);
     ProcessEvents();
     EXPECT_TRUE(Form->PanelProperties->Showing());
+    // Over the file list, the red caption shows.
+    const QImage shown = GrabWindow(Form);
+    const TRect label = Form->LWorking->BoundsRect();
+    const TPoint origin(Form->PanelProperties->Left() + label.Left, Form->PanelProperties->Top() + label.Top);
+    int red = 0;
+    for (int x = 0; x < label.Width(); ++x)
+        for (int y = 0; y < label.Height(); ++y)
+            if (shown.pixelColor(origin.X + x, origin.Y + y) == QColor(Qt::red))
+                ++red;
+    EXPECT_GT(red, 20);
     MouseClick(Form->BStopProperties, TPoint(10, 10));
     ProcessEvents();
     EXPECT_TRUE(StopOperation);
