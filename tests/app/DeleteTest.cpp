@@ -1,5 +1,5 @@
 #include "DialogAnswers.h"
-#include "MainWindowTest.h"
+#include "ChosenRowsTest.h"
 #include "MessagePasses.h"
 #include "NoDialog.h"
 #include "platform/wcl/NextWindow.h"
@@ -18,17 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
-class DeleteTest : public TMainWindowTest {
+class DeleteTest : public TChosenRowsTest {
 protected:
-    // Gives the list the focus (pane number 1), then selects the named rows.
-    void Choose(const QStringList& Names)
-    {
-        FocusList();
-        for (const QString& name : Names) {
-            ASSERT_TRUE(Row(name)) << name.toStdString();
-            Row(name)->SetSelected(true);
-        }
-    }
     bool OnDisk(const QString& Name) const
     {
         const QFileInfo info(PathOf(Name));
