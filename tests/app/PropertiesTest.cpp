@@ -265,3 +265,28 @@ TEST_F(PropertiesTest, ListingAnotherFolderMidwayKeepsTheCount)
                                   QStringLiteral("Contains: 2 Files, 2 Folders"),
                                   QStringLiteral("Size: 15 Bytes (15 bytes)")}));
 }
+
+// With the order turned round by a header click the ".." row comes last:
+// it adds nothing, but names the dialog as the last selected row.
+TEST_F(PropertiesTest, DotDotRowLastNamesTheDialog)
+{
+    MakeFile(QStringLiteral("a.txt"), 12);
+    MakeFile(QStringLiteral("b.txt"), 1);
+    ListDir();
+    FocusList();
+    MouseClick(List(), TPoint(50, 5));
+    ProcessEvents();
+    ASSERT_EQ(RowNames().last(), QStringLiteral(".."));
+    Choose({QStringLiteral("a.txt"), QStringLiteral("..")});
+
+    TFrmSFTPProperties* dialog = nullptr;
+    const QStringList lines = Run(&dialog);
+
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Name: .."), QStringLiteral("Location: ") + Location(),
+                                  QStringLiteral("Contains: 1 Files, 0 Folders"),
+                                  QStringLiteral("Size: 12 Bytes (12 bytes)")}));
+    EXPECT_EQ(dialog->Caption(), QStringLiteral(".. Properties"));
+    EXPECT_EQ(dialog->ImageIndex, 2);
+    EXPECT_EQ(dialog->SelCount, 2);
+}
