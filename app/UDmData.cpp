@@ -8,7 +8,7 @@
 #include "platform/db/TDbDatabase.h"
 #include "platform/db/TDbQuery.h"
 #include "platform/rtl/FilePath.h"
-#include "platform/shell/ParamStr.h"
+#include "platform/rtl/ParamStr.h"
 #include "platform/shell/VersionInfo.h"
 #include "platform/wcl/TLabel.h"
 

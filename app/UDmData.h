@@ -3,7 +3,7 @@
 // two queries, and the About box it builds. Its components are created by
 // its form description (forms/DMData.cpp).
 
-#include "platform/shell/ParamStr.h"
+#include "platform/rtl/ParamStr.h"
 #include "platform/wcl/TDataModule.h"
 
 #include <QString>

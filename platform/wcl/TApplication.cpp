@@ -1,6 +1,7 @@
 #include "platform/wcl/TApplication.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/ParamStr.h"
 #include "platform/wcl/TDataModule.h"
 #include "platform/wcl/TForm.h"
 #include "platform/wcl/TScreen.h"
@@ -101,7 +102,8 @@ void TApplication::SetTitle(const QString& Value)
 
 QString TApplication::ExeName() const
 {
-    return QCoreApplication::applicationFilePath();
+    // Qt's own path would lose the bytes of a name that is not UTF-8.
+    return ParamStr(0);
 }
 
 void TApplication::Created(TComponent* Instance)

@@ -6,7 +6,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FilePath.h"
 #include "platform/rtl/PrintQString.h"
-#include "platform/shell/ParamStr.h"
+#include "platform/rtl/ParamStr.h"
 
 #include <QFile>
 #include <QFileInfo>

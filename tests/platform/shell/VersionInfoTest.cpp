@@ -1,7 +1,7 @@
 #include "platform/shell/VersionInfo.h"
 
 #include "platform/rtl/FileName.h"
-#include "platform/shell/ParamStr.h"
+#include "platform/rtl/ParamStr.h"
 
 #include <QFile>
 #include <QTemporaryDir>

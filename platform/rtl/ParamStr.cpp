@@ -1,4 +1,4 @@
-#include "platform/shell/ParamStr.h"
+#include "platform/rtl/ParamStr.h"
 
 #include "platform/rtl/FileName.h"
 
