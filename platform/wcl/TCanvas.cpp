@@ -119,23 +119,33 @@ constexpr int32_t kTextBleed = 2;
 
 std::vector<std::unique_ptr<TCanvasPainter>>& OpenPainters();
 
+// Set when the thread's list is gone: at the program's exit the thread's
+// own objects end before an application object that outlives main does.
+thread_local bool tPaintersGone = false;
+
+struct TPainterList {
+    ~TPainterList() { tPaintersGone = true; }
+    std::vector<std::unique_ptr<TCanvasPainter>> Items;
+};
+
 void CloseMainThreadPainters()
 {
-    OpenPainters().clear();
+    if (!tPaintersGone)
+        OpenPainters().clear();
 }
 
 // Painters stay open per thread, most recently used first; the main
 // thread's are closed with the application, before Qt's fonts go.
 std::vector<std::unique_ptr<TCanvasPainter>>& OpenPainters()
 {
-    thread_local std::vector<std::unique_ptr<TCanvasPainter>> painters;
+    thread_local TPainterList painters;
     static std::atomic<bool> hooked{false};
     if (!hooked.load(std::memory_order_relaxed) && QCoreApplication::instance()
         && QCoreApplication::instance()->thread() == QThread::currentThread()) {
         if (!hooked.exchange(true))
             qAddPostRoutine(CloseMainThreadPainters);
     }
-    return painters;
+    return painters.Items;
 }
 
 QRect ToQRect(const TRect& r)
