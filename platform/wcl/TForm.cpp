@@ -209,7 +209,13 @@ void TForm::UpdateWidgetVisibility()
         return;
     if (show) {
         PlaceOnFirstShow();
-        DoShow();
+        // An error of the show event is reported and the window shown all
+        // the same, without the rest of the handler.
+        try {
+            DoShow();
+        } catch (...) {
+            Application->HandleException(this);
+        }
         if (!Visible() || !Widget())
             return;
         w->show();
