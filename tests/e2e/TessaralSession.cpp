@@ -1,0 +1,214 @@
+#include "TessaralSession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace {
+
+// The main window's client area as its form gives it.
+constexpr int MainWidth = 1214;
+constexpr int MainHeight = 671;
+
+constexpr int StepMs = 50;
+constexpr int ToolMs = 10000;
+
+} // namespace
+
+TessaralSession::TessaralSession()
+{
+    // Into files, so that no full pipe ever blocks a writer.
+    FServer.setStandardErrorFile(FRuntime.filePath(QStringLiteral("server.log")));
+    FProgram.setProcessChannelMode(QProcess::MergedChannels);
+    FProgram.setStandardOutputFile(FRuntime.filePath(QStringLiteral("program.log")));
+}
+
+TessaralSession::~TessaralSession()
+{
+    Stop(FProgram);
+    Stop(FServer);
+}
+
+void TessaralSession::Stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished(ToolMs);
+}
+
+bool TessaralSession::CopyExecutable(const QString& name)
+{
+    return FFolder.isValid() && QFile::copy(QStringLiteral(TESSARAL_EXECUTABLE), PathOf(name));
+}
+
+bool TessaralSession::StartDisplay()
+{
+    // The server picks a free display number and writes it to its output
+    // once it accepts clients.
+    FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                           QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                           QStringLiteral("-screen"), QStringLiteral("0"),
+                                           QStringLiteral("1600x1200x24"), QStringLiteral("-dpi"),
+                                           QStringLiteral("96")});
+    if (!FServer.waitForStarted(ToolMs))
+        return false;
+    QByteArray number;
+    const bool ready = WaitUntil([&] {
+        FServer.waitForReadyRead(StepMs);
+        number += FServer.readAllStandardOutput();
+        return number.contains('\n') || FServer.state() == QProcess::NotRunning;
+    });
+    number = number.trimmed();
+    if (!ready || number.isEmpty())
+        return false;
+    FDisplay = QLatin1Char(':') + QString::fromLatin1(number);
+    return true;
+}
+
+bool TessaralSession::Start(const QString& name, const std::optional<QString>& password)
+{
+    if (!FRuntime.isValid() || Running())
+        return false;
+    if (FServer.state() == QProcess::NotRunning && !StartDisplay())
+        return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), FDisplay);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRuntime.path());
+    env.remove(QStringLiteral("TESSARAL_DB_PASSWORD"));
+    if (password)
+        env.insert(QStringLiteral("TESSARAL_DB_PASSWORD"), *password);
+    FProgram.setProcessEnvironment(env);
+    FProgram.setWorkingDirectory(Folder());
+    FProgram.start(PathOf(name), {});
+    return FProgram.waitForStarted(ToolMs);
+}
+
+std::optional<QString> TessaralSession::XDoTool(const QStringList& args)
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), FDisplay);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), args);
+    if (!tool.waitForFinished(ToolMs)) {
+        Stop(tool);
+        return std::nullopt;
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+std::vector<TWindowInfo> TessaralSession::Windows(const QString& title)
+{
+    std::vector<TWindowInfo> windows;
+    // No window found is a failure of the search, and an empty list here.
+    const std::optional<QString> shell
+        = XDoTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                   QLatin1Char('^') + title + QLatin1Char('$'), QStringLiteral("getwindowgeometry"),
+                   QStringLiteral("--shell"), QStringLiteral("%@")});
+    if (!shell)
+        return windows;
+    for (const QString& line : shell->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (key == QStringLiteral("WINDOW"))
+            windows.push_back(TWindowInfo{value, 0, 0, 0, 0});
+        else if (windows.empty())
+            continue;
+        else if (key == QStringLiteral("X"))
+            windows.back().X = value.toInt();
+        else if (key == QStringLiteral("Y"))
+            windows.back().Y = value.toInt();
+        else if (key == QStringLiteral("WIDTH"))
+            windows.back().Width = value.toInt();
+        else if (key == QStringLiteral("HEIGHT"))
+            windows.back().Height = value.toInt();
+    }
+    return windows;
+}
+
+std::optional<TWindowInfo> TessaralSession::WaitForWindow(const QString& title,
+                                                          const std::function<bool(const TWindowInfo&)>& accept)
+{
+    std::optional<TWindowInfo> found;
+    WaitUntil([&] {
+        for (const TWindowInfo& window : Windows(title))
+            if (accept(window)) {
+                found = window;
+                return true;
+            }
+        // A program that has ended shows nothing more.
+        return !Running();
+    });
+    return found;
+}
+
+std::optional<TWindowInfo> TessaralSession::WaitForMainWindow()
+{
+    return WaitForWindow(QStringLiteral("Tessaral"), [](const TWindowInfo& w) {
+        return w.Width >= MainWidth && w.Height >= MainHeight;
+    });
+}
+
+bool TessaralSession::Focus(const TWindowInfo& window)
+{
+    // Without a window manager the pointer decides nothing once the focus
+    // is set explicitly; the pointer is moved in as well, as a user's is.
+    return XDoTool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.Id,
+                    QString::number(window.Width / 2), QString::number(window.Height / 2)})
+        && XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.Id});
+}
+
+bool TessaralSession::Key(const TWindowInfo& window, const QStringList& keys)
+{
+    return Focus(window) && XDoTool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                                QStringLiteral("50")} + keys);
+}
+
+bool TessaralSession::Type(const TWindowInfo& window, const QString& text)
+{
+    return Focus(window) && XDoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text});
+}
+
+bool TessaralSession::Click(const TWindowInfo& window, int x, int y)
+{
+    return XDoTool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.Id, QString::number(x),
+                    QString::number(y), QStringLiteral("click"), QStringLiteral("1")})
+        .has_value();
+}
+
+bool TessaralSession::WaitUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > WaitMs)
+            return false;
+        QThread::msleep(StepMs);
+    }
+    return true;
+}
+
+std::optional<int> TessaralSession::WaitForExit()
+{
+    if (FProgram.state() != QProcess::NotRunning && !FProgram.waitForFinished(WaitMs))
+        return std::nullopt;
+    if (FProgram.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return FProgram.exitCode();
+}
+
+bool TessaralSession::Running() const
+{
+    return FProgram.state() != QProcess::NotRunning;
+}
+
+QString TessaralSession::Output() const
+{
+    QFile log(FRuntime.filePath(QStringLiteral("program.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// One run of the real browser: a copy of the executable in a folder of its
+// own, a private X server, the program on it, and keys and clicks sent
+// through the X server as a user's would be. Every wait is bounded; the
+// destructor ends whatever is still running.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct TWindowInfo {
+    QString Id;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+class TessaralSession {
+public:
+    // Long enough for a loaded machine; only a hang exceeds it.
+    static constexpr int WaitMs = 30000;
+
+    TessaralSession();
+    ~TessaralSession();
+    TessaralSession(const TessaralSession&) = delete;
+    TessaralSession& operator=(const TessaralSession&) = delete;
+
+    // The folder that holds the copy of the executable.
+    QString Folder() const { return FFolder.path(); }
+    QString PathOf(const QString& name) const { return FFolder.filePath(name); }
+
+    // Copies the built executable into the folder under name.
+    bool CopyExecutable(const QString& name);
+    // Starts the X server, unless a run before has, and then the copy
+    // named name. Password, when given, becomes the database password of
+    // the run; otherwise the built-in one applies.
+    bool Start(const QString& name, const std::optional<QString>& password = std::nullopt);
+
+    // The visible top-level windows whose title is exactly title.
+    std::vector<TWindowInfo> Windows(const QString& title);
+    // Waits until a visible window titled title satisfies accept.
+    std::optional<TWindowInfo> WaitForWindow(const QString& title,
+                                             const std::function<bool(const TWindowInfo&)>& accept);
+    // The main window: titled "Tessaral" and at least as large as its form.
+    std::optional<TWindowInfo> WaitForMainWindow();
+
+    // Gives the window the keyboard focus, then sends the keys (xdotool
+    // key names, e.g. "F12", "Return") or types the text.
+    bool Key(const TWindowInfo& window, const QStringList& keys);
+    bool Type(const TWindowInfo& window, const QString& text);
+    // A left click at x, y of the window.
+    bool Click(const TWindowInfo& window, int x, int y);
+
+    // Waits until condition holds.
+    static bool WaitUntil(const std::function<bool()>& condition);
+    // Waits for the program to end and gives its exit code; nothing when it
+    // does not end or ends by a signal.
+    std::optional<int> WaitForExit();
+    bool Running() const;
+    // What the program wrote, for failure messages.
+    QString Output() const;
+
+private:
+    bool StartDisplay();
+    // Runs xdotool with args on the display; the output, or nothing when it
+    // fails.
+    std::optional<QString> XDoTool(const QStringList& args);
+    bool Focus(const TWindowInfo& window);
+    static void Stop(QProcess& process);
+
+    QTemporaryDir FFolder;
+    QTemporaryDir FRuntime;
+    QString FDisplay;
+    QProcess FServer;
+    QProcess FProgram;
+};
