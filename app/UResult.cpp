@@ -245,21 +245,9 @@ void TFrmResult::AcDeleteExecute(TObject*)
 
 void TFrmResult::AcViewFileExecute(TObject*)
 {
-    const int32_t count = FrmSFTP->GetSelNodeCount(TreeListViewResult);
-    TTreeListItem* row = FrmSFTP->GetSelectedItem(TreeListViewResult);
-    if (count == 0 || !row) {
-        SelectionHint(strNoFilesSelected);
-        return;
-    }
-    if (count > 1) {
-        SelectionHint(strSelectOneFile);
-        return;
-    }
-    if (row->RecordItemsText(cellKind) != QStringLiteral("0")) {
-        SelectionHint(strNoFilesSelected);
-        return;
-    }
-    if (FrmSFTP->FocusedView != 1)
+    // Exactly one row, and a file.
+    TTreeListItem* row = nullptr;
+    if (!FrmSFTP->CheckNode(row, TreeListViewResult, 1) || FrmSFTP->FocusedView != 1)
         return;
 }
 
