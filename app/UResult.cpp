@@ -57,7 +57,12 @@ TFrmResult::TFrmResult(TComponent* AOwner) : TForm(AOwner)
     CreateComponents();
 }
 
-TFrmResult::~TFrmResult() = default;
+TFrmResult::~TFrmResult()
+{
+    // Freed with its owner, the main window, without a close.
+    if (FrmResult == this)
+        FrmResult = nullptr;
+}
 
 void TFrmResult::FormCreate(TObject*)
 {

@@ -3,6 +3,7 @@
 // windows.
 
 #include "app/USFTP.h"
+#include "app/UResult.h"
 
 #include "app/UDmData.h"
 #include "platform/db/TDbDatabase.h"
@@ -56,6 +57,8 @@ void TFrmSFTP::FormCreate(TObject*)
     FilesForCopy.clear();
     LastSearchText.clear();
     IsSubDir = false;
+    FrmResult = new TFrmResult(this);
+    FrmResult->AfterConstruction();
 }
 
 void TFrmSFTP::FormShow(TObject*)
@@ -121,6 +124,9 @@ void TFrmSFTP::FormClose(TObject*, TCloseAction&)
 {
     if (UsesBookmarkDatabase())
         DMData->DbDatabase1->Close();
+    TFrmResult* result = FrmResult;
+    FrmResult = nullptr;
+    delete result;
 }
 
 void TFrmSFTP::FormDestroy(TObject*) {}

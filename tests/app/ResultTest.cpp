@@ -13,26 +13,10 @@
 
 void ResultWindowTest::SetUp()
 {
-    ASSERT_TRUE(Dir.isValid());
-    FrmSFTP = new TFrmSFTP(nullptr);
-    FrmSFTP->AfterConstruction();
-    if (!FrmResult) {
-        FrmResult = new TFrmResult(FrmSFTP);
-        FrmResult->AfterConstruction();
-    }
-    strNoFilesSelected = QStringLiteral("No files selected!");
-    strSelectOneFile = QStringLiteral("Select one file!");
-    strSelectFileOrFolder = QStringLiteral("Select one file or folder!");
-    strDeleteQuestion = QStringLiteral("Do you really want to delete the %s?");
-    FrmSFTP->FocusedView = 1;
-}
-
-void ResultWindowTest::TearDown()
-{
-    FrmResult = nullptr;
-    delete FrmSFTP;
-    FrmSFTP = nullptr;
-    ProcessEvents();
+    TMainWindowTest::SetUp();
+    ASSERT_TRUE(FrmResult);
+    FocusList();
+    ASSERT_EQ(FrmSFTP->FocusedView, 1);
 }
 
 void ResultWindowTest::AddRow(const QString& Name, const QString& Folder, int32_t Kind)
@@ -40,7 +24,7 @@ void ResultWindowTest::AddRow(const QString& Name, const QString& Folder, int32_
     FrmResult->TreeListViewResultAddItem(Name, Folder, Kind);
 }
 
-TTreeListItem* ResultWindowTest::Row(int32_t Index) const
+TTreeListItem* ResultWindowTest::ResultRow(int32_t Index) const
 {
     return FrmResult->TreeListViewResult->Items()->Get(Index);
 }
@@ -54,36 +38,19 @@ QStringList ResultWindowTest::Names() const
 {
     QStringList names;
     for (int32_t i = 0; i < RowCount(); ++i)
-        names << Row(i)->RecordItemsText(0);
+        names << ResultRow(i)->RecordItemsText(0);
     return names;
 }
 
 void ResultWindowTest::SelectOnly(const QStringList& RowNames)
 {
     for (int32_t i = 0; i < RowCount(); ++i)
-        Row(i)->SetSelected(RowNames.contains(Row(i)->RecordItemsText(0)));
-}
-
-QString ResultWindowTest::MakeFile(const QString& RelativePath)
-{
-    QFileInfo info(Root() + RelativePath);
-    EXPECT_TRUE(QDir().mkpath(info.path()));
-    QFile file(info.filePath());
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("some text\n");
-    return info.path() + QStringLiteral("/");
-}
-
-QString ResultWindowTest::MakeFolder(const QString& RelativePath)
-{
-    QFileInfo info(Root() + RelativePath);
-    EXPECT_TRUE(QDir().mkpath(info.filePath()));
-    return info.path() + QStringLiteral("/");
+        ResultRow(i)->SetSelected(RowNames.contains(ResultRow(i)->RecordItemsText(0)));
 }
 
 bool ResultWindowTest::Exists(const QString& RelativePath) const
 {
-    return QFileInfo::exists(Root() + RelativePath);
+    return QFileInfo::exists(PathOf(RelativePath));
 }
 
 std::shared_ptr<TDialogRun> AnswerDialogs(const QStringList& Buttons, std::function<void(int)> BeforeAnswer)

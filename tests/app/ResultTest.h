@@ -1,40 +1,35 @@
 #pragma once
-// The result window's tests: the main window with the result window it
-// owns, a temporary folder, and answers to a run of message boxes.
+// The result window's tests: the main window, built and shown as the start
+// does, with the list focused (pane number 1) and the result window it
+// owns; answers to a run of message boxes.
 
 #include "app/UResult.h"
 #include "app/USFTP.h"
 
+#include "MainWindowTest.h"
+
 #include <QStringList>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 class TTreeListItem;
 
-class ResultWindowTest : public ::testing::Test {
+class ResultWindowTest : public TMainWindowTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // A row added as the search adds it.
     void AddRow(const QString& Name, const QString& Folder, int32_t Kind);
-    TTreeListItem* Row(int32_t Index) const;
+    TTreeListItem* ResultRow(int32_t Index) const;
     int32_t RowCount() const;
     // The names of the rows in list order.
     QStringList Names() const;
     // Selects the rows of the given names, and only those.
     void SelectOnly(const QStringList& RowNames);
-    // A file (with some text) or a folder below the temporary folder, by
-    // relative path; returns its folder with a trailing "/".
-    QString MakeFile(const QString& RelativePath);
-    QString MakeFolder(const QString& RelativePath);
     bool Exists(const QString& RelativePath) const;
-    QString Root() const { return Dir.path() + QStringLiteral("/"); }
-
-    QTemporaryDir Dir;
+    // The temporary folder with a trailing "/", as result rows hold it.
+    QString Root() const { return DirPath() + QStringLiteral("/"); }
 };
 
 // Answers the next message boxes in turn, one button text each, and

@@ -52,7 +52,7 @@ TEST_F(ResultWindowTest, AddedRowCarriesNameFolderAndKind)
 {
     AddRow(QStringLiteral("a.txt"), QStringLiteral("/data/"), 0);
     ASSERT_EQ(RowCount(), 1);
-    TTreeListItem* row = Row(0);
+    TTreeListItem* row = ResultRow(0);
     EXPECT_EQ(row->Text(), QStringLiteral("a.txt"));
     EXPECT_EQ(row->RecordItemsText(1), QString());
     EXPECT_EQ(row->RecordItemsText(2), QStringLiteral("/data/"));
@@ -87,7 +87,8 @@ TEST_F(ResultWindowTest, EmptyListRefusesEveryRowCommand)
 
 TEST_F(ResultWindowTest, RefusalsTellWhatDoesNotFit)
 {
-    const QString folder = MakeFile(QStringLiteral("a.txt"));
+    const QString folder = Root();
+    MakeFile(QStringLiteral("a.txt"));
     MakeFile(QStringLiteral("b.txt"));
     MakeFolder(QStringLiteral("sub"));
     AddRow(QStringLiteral("a.txt"), folder, 0);
@@ -135,8 +136,8 @@ TEST_F(ResultWindowTest, SelectionCommandsTakeEveryRow)
     auto selected = [this] {
         QStringList names;
         for (int32_t i = 0; i < RowCount(); ++i)
-            if (Row(i)->Selected())
-                names << Row(i)->Text();
+            if (ResultRow(i)->Selected())
+                names << ResultRow(i)->Text();
         names.sort();
         return names;
     };
