@@ -1,12 +1,27 @@
 #include "ResultTest.h"
 
+#include "DialogAnswers.h"
 #include "NoDialog.h"
+#include "platform/rtl/FileAttributes.h"
 #include "platform/wcl/TButton.h"
 #include "platform/wcl/TPanel.h"
 #include "support/WclTest.h"
 #include "treelist/TreeListView.h"
 
+#include <QDir>
+#include <QTimer>
+
 namespace {
+
+// What the boxes of a run said, in order.
+QStringList TextsOf(const TDialogRun& Run)
+{
+    QStringList texts;
+    for (const auto& answer : Run.Answers)
+        if (answer->Answered)
+            texts << answer->Text;
+    return texts;
+}
 
 class ResultDeleteTest : public ResultWindowTest {
 protected:
@@ -29,6 +44,21 @@ protected:
     // again until the batch ends normally).
     bool Listed(const QString& Name) const { return Row(Name) != nullptr; }
     TTreeListView* View() const { return FrmResult->TreeListViewResult; }
+    // Clicks Stop as soon as the working panel shows, which is when the
+    // batch next lets messages through.
+    void ClickStopOnceThePanelShows()
+    {
+        Stopper.setInterval(0);
+        QObject::connect(&Stopper, &QTimer::timeout, [this] {
+            if (FrmResult->PanelProperties->Visible()) {
+                Stopper.stop();
+                MouseClick(FrmResult->BStopProperties, TPoint(10, 10));
+            }
+        });
+        Stopper.start();
+    }
+
+    QTimer Stopper;
 };
 
 TEST_F(ResultDeleteTest, AsksFromTheLowerRowUpAndDeletesOnYes)
@@ -36,7 +66,7 @@ TEST_F(ResultDeleteTest, AsksFromTheLowerRowUpAndDeletesOnYes)
     FilesSelected(3);
     auto run = AnswerDialogs({"Yes", "No", "Yes"});
     FrmResult->AcDeleteExecute(nullptr);
-    EXPECT_EQ(run->Texts, (QStringList{Question("f3"), Question("f2"), Question("f1")}));
+    EXPECT_EQ(TextsOf(*run), (QStringList{Question("f3"), Question("f2"), Question("f1")}));
     EXPECT_FALSE(Exists("f1"));
     EXPECT_TRUE(Exists("f2"));
     EXPECT_FALSE(Exists("f3"));
@@ -65,7 +95,7 @@ TEST_F(ResultDeleteTest, YesToAllAtTheFirstQuestionDeletesTheRestWithoutAsking)
     FrmResult->TreeListViewResult->Items()->FindItemWithText("f2")->SetSelected(false);
     auto run = AnswerDialogs({"Yes to All"});
     FrmResult->AcDeleteExecute(nullptr);
-    EXPECT_EQ(run->Texts, QStringList{Question("f4")});
+    EXPECT_EQ(TextsOf(*run), QStringList{Question("f4")});
     EXPECT_EQ(Names(), QStringList{"f2"});
     EXPECT_TRUE(Exists("f2"));
     EXPECT_FALSE(Exists("f1"));
@@ -77,7 +107,7 @@ TEST_F(ResultDeleteTest, CancelAtTheThirdOfFiveKeepsTheRestAndDoesNotListAgain)
     FilesSelected(5);
     auto run = AnswerDialogs({"Yes", "Yes", "Cancel"});
     FrmResult->AcDeleteExecute(nullptr);
-    EXPECT_EQ(run->Answered, 3);
+    EXPECT_EQ(run->Answered(), 3);
     EXPECT_FALSE(Exists("f5"));
     EXPECT_FALSE(Exists("f4"));
     EXPECT_TRUE(Exists("f3"));
@@ -95,13 +125,10 @@ TEST_F(ResultDeleteTest, StopEndsTheBatchAndTheNextDeleteRunsAsUsual)
 {
     FilesSelected(3);
     ShowAndActivate(FrmResult);
-    // The Stop click waits in the queue until the batch lets messages
-    // through after the first deletion.
-    auto run = AnswerDialogs({"Yes"}, [](int) {
-        PostMouseClick(FrmResult->BStopProperties, TPoint(10, 10));
-    });
+    auto run = AnswerDialogs({"Yes"});
+    ClickStopOnceThePanelShows();
     FrmResult->AcDeleteExecute(nullptr);
-    EXPECT_EQ(run->Answered, 1);
+    EXPECT_EQ(run->Answered(), 1);
     EXPECT_TRUE(StopOperation);
     EXPECT_FALSE(FrmResult->PanelProperties->Visible());
     EXPECT_FALSE(Exists("f3"));
@@ -111,10 +138,51 @@ TEST_F(ResultDeleteTest, StopEndsTheBatchAndTheNextDeleteRunsAsUsual)
 
     auto again = AnswerDialogs({"Yes", "Yes"});
     FrmResult->AcDeleteExecute(nullptr);
-    EXPECT_EQ(again->Texts, (QStringList{Question("f2"), Question("f1")}));
+    EXPECT_EQ(TextsOf(*again), (QStringList{Question("f2"), Question("f1")}));
     EXPECT_EQ(RowCount(), 0);
     EXPECT_FALSE(Exists("f1"));
     EXPECT_EQ(RowNames(), QStringList{".."});
+    FrmResult->Hide();
+}
+
+TEST_F(ResultDeleteTest, FolderGoesWithEverythingInIt)
+{
+    MakeFile("tree/sub/deep.txt", 5);
+    MakeFile("tree/locked.txt", 5, faReadOnly);
+    MakeFile("tree/.hidden", 5);
+    MakeFile("keep.txt");
+    AddRow("tree", Root(), 1);
+    FrmResult->AcSelectAllExecute(nullptr);
+    auto run = AnswerDialogs({"Yes"});
+    FrmResult->AcDeleteExecute(nullptr);
+    EXPECT_EQ(TextsOf(*run), QStringList{Question("tree")});
+    EXPECT_FALSE(Exists("tree"));
+    EXPECT_TRUE(Exists("keep.txt"));
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_EQ(RowNames(), (QStringList{"..", "keep.txt"}));
+}
+
+TEST_F(ResultDeleteTest, StopWhileAFolderIsEmptiedEndsItPartWay)
+{
+    for (int i = 0; i < 20; ++i)
+        MakeFile(QStringLiteral("zbig/f%1").arg(i));
+    MakeFolder("other");
+    ListDir();
+    AddRow("other", Root(), 1);
+    AddRow("zbig", Root(), 1);
+    FrmResult->AcSelectAllExecute(nullptr);
+    ShowAndActivate(FrmResult);
+    auto run = AnswerDialogs({"Yes"});
+    ClickStopOnceThePanelShows();
+    FrmResult->AcDeleteExecute(nullptr);
+    EXPECT_EQ(TextsOf(*run), QStringList{Question("zbig")});
+    // Ended after the entry in progress: the folder stays with the rest.
+    EXPECT_TRUE(Exists("zbig"));
+    EXPECT_GT(QDir(PathOf("zbig")).entryList(QDir::Files).size(), 10);
+    EXPECT_TRUE(Exists("other"));
+    // The row went all the same; the other was not asked about.
+    EXPECT_EQ(Names(), QStringList{"other"});
+    EXPECT_TRUE(Listed("zbig"));
     FrmResult->Hide();
 }
 
@@ -124,10 +192,10 @@ TEST_F(ResultDeleteTest, TheDelKeyDeletesWhateverTheModifiers)
     ShowAndActivate(FrmResult);
     auto run = AnswerDialogs({"No", "No"});
     KeyClick(View(), Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(run->Answered, 2);
+    EXPECT_EQ(run->Answered(), 2);
     auto second = AnswerDialogs({"Cancel"});
     KeyClick(View(), Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(second->Answered, 1);
+    EXPECT_EQ(second->Answered(), 1);
     EXPECT_TRUE(Exists("f1"));
     FrmResult->Hide();
 }

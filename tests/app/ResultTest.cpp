@@ -3,13 +3,7 @@
 #include "support/WclTest.h"
 #include "treelist/TreeListView.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QTimer>
 
 void ResultWindowTest::SetUp()
 {
@@ -51,41 +45,4 @@ void ResultWindowTest::SelectOnly(const QStringList& RowNames)
 bool ResultWindowTest::Exists(const QString& RelativePath) const
 {
     return QFileInfo::exists(PathOf(RelativePath));
-}
-
-std::shared_ptr<TDialogRun> AnswerDialogs(const QStringList& Buttons, std::function<void(int)> BeforeAnswer)
-{
-    auto run = std::make_shared<TDialogRun>();
-    auto* timer = new QTimer(qApp);
-    auto ticks = std::make_shared<int>(0);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [run, timer, ticks, Buttons, BeforeAnswer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            // Ten seconds without the awaited box: give up.
-            if (++*ticks > 2000)
-                timer->deleteLater();
-            return;
-        }
-        *ticks = 0;
-        const int number = run->Answered;
-        run->Texts << box->text();
-        if (BeforeAnswer)
-            BeforeAnswer(number);
-        QAbstractButton* chosen = nullptr;
-        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
-            if (b->text().remove(u'&') == Buttons[number])
-                chosen = b;
-        run->Answered += 1;
-        if (run->Answered == Buttons.size())
-            timer->deleteLater();
-        if (chosen) {
-            chosen->click();
-        } else {
-            ADD_FAILURE() << "the box has no button " << Buttons[number].toStdString();
-            box->close();
-        }
-    });
-    timer->start();
-    return run;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The result window's tests: the main window, built and shown as the start
 // does, with the list focused (pane number 1) and the result window it
-// owns; answers to a run of message boxes.
+// owns.
 
 #include "app/UResult.h"
 #include "app/USFTP.h"
@@ -9,9 +9,6 @@
 #include "MainWindowTest.h"
 
 #include <QStringList>
-
-#include <functional>
-#include <memory>
 
 class TTreeListItem;
 
@@ -31,13 +28,3 @@ protected:
     // The temporary folder with a trailing "/", as result rows hold it.
     QString Root() const { return DirPath() + QStringLiteral("/"); }
 };
-
-// Answers the next message boxes in turn, one button text each, and
-// records each box's text. Before a box is answered, BeforeAnswer (when
-// set) runs with the box's number, counted from 0.
-struct TDialogRun {
-    QStringList Texts;
-    int Answered = 0;
-};
-std::shared_ptr<TDialogRun> AnswerDialogs(const QStringList& Buttons,
-                                          std::function<void(int)> BeforeAnswer = {});
