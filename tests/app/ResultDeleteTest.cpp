@@ -200,12 +200,15 @@ TEST_F(ResultDeleteTest, TheDelKeyDeletesWhateverTheModifiers)
     FrmResult->Hide();
 }
 
-TEST_F(ResultDeleteTest, BookmarksAreNotDeletedFromTheDisk)
+TEST_F(ResultDeleteTest, BookmarksGoToTheirOwnRemovalAndNeverToTheDisk)
 {
     FilesSelected(1);
     FrmResult->TYPESEARCH = 2;
+    auto answer = AnswerNextDialog(QStringLiteral("No"));
     FrmResult->AcDeleteExecute(nullptr);
+    EXPECT_EQ(answer->Text, QStringLiteral("Are you sure?"));
     EXPECT_TRUE(Exists("f1"));
+    EXPECT_EQ(RowCount(), 1);
 }
 
 TEST_F(ResultDeleteTest, NothingHappensBeforeTheMainListHadTheFocus)
