@@ -2,17 +2,20 @@
 
 #include "app/UResult.h"
 
+#include "app/FileViewForm.h"
 #include "app/USFTP.h"
 #include "platform/rtl/FileAttributes.h"
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/TStrings.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/wcl/MessageDlg.h"
 #include "platform/wcl/TAction.h"
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TButton.h"
 #include "platform/wcl/TEdit.h"
+#include "platform/wcl/TMemo.h"
 #include "platform/wcl/TPanel.h"
 #include "platform/wcl/TPopupMenu.h"
 #include "platform/wcl/WinApi.h"
@@ -254,6 +257,12 @@ void TFrmResult::AcViewFileExecute(TObject*)
     TTreeListItem* row = nullptr;
     if (!FrmSFTP->CheckNode(row, TreeListViewResult, 1) || FrmSFTP->FocusedView != 1)
         return;
+    fmFileView->Memo->SetColor(clWhite);
+    fmFileView->Memo->Font()->SetColor(clBlack);
+    fmFileView->SetCaption(row->RecordItemsText(cellName));
+    fmFileView->Memo->Lines()->Clear();
+    fmFileView->Memo->Lines()->LoadFromFile(FullPathOf(row));
+    fmFileView->ShowModal();
 }
 
 void TFrmResult::ActionOpenFileExecute(TObject*)

@@ -3,11 +3,72 @@
 
 #include "app/UResult.h"
 #include "app/USFTP.h"
+#include "app/USearch.h"
 #include "platform/rtl/FindFile.h"
 #include "platform/rtl/FilePath.h"
 #include "platform/wcl/TApplication.h"
+#include "platform/wcl/TCheckBox.h"
+#include "platform/wcl/TEdit.h"
+#include "platform/wcl/TLabel.h"
+#include "platform/wcl/TPanel.h"
+#include "treelist/TreeListView.h"
 
-void TFrmSFTP::AcSearchExecute(TObject*) {}
+#include <memory>
+
+void TFrmSFTP::AcSearchExecute(TObject*)
+{
+    if (FocusedView == 0)
+        FocusedView = 1;
+
+    // The prompt is freed and forgotten however it ends.
+    std::unique_ptr<TFrmSearch> prompt(new TFrmSearch(this));
+    FrmSearch = prompt.get();
+    struct TForget {
+        ~TForget() { FrmSearch = nullptr; }
+    } forget;
+    prompt->LSearch->SetCaption(strSearch);
+    prompt->LColumn->SetCaption(QString());
+    prompt->EdSearch->SetText(LastSearchText);
+    prompt->CBSubDir->SetVisible(true);
+    prompt->CBSubDir->SetChecked(IsSubDir);
+    const TModalResult answer = prompt->ShowModal();
+    LastSearchText = prompt->EdSearch->Text();
+    IsSubDir = prompt->CBSubDir->Checked();
+    prompt.reset();
+    if (answer != mrOk || LastSearchText.isEmpty())
+        return;
+
+    const QString pattern = LastSearchText;
+    FrmResult->SearchPatern = pattern;
+    FrmResult->TreeListViewResult->Items()->Clear();
+    BeginPropertiesDialog();
+    if (FocusedView == 1) {
+        const QString folder = GetLocalRootDir();
+        TTreeListItems* rows = FileViewLocalNew->Items();
+        const int32_t count = rows->Count();
+        // A listing started meanwhile (messages are let through after each
+        // row) replaces the rows: the walk ends with what it found.
+        const uint32_t generation = FListingGeneration;
+        for (int32_t i = 0; i < count && generation == FListingGeneration; ++i) {
+            if (StopOperation)
+                return;
+            const TTreeListItem* row = rows->Get(i);
+            const QString name = row->RecordItemsText(0);
+            const QString kind = row->RecordItemsText(10);
+            if (kind == QStringLiteral("0") || kind == QStringLiteral("1")) {
+                const bool isFolder = kind == QStringLiteral("1");
+                if (MatchFileMask(name, pattern))
+                    FrmResult->TreeListViewResultAddItem(name, folder, isFolder ? 1 : 0);
+                if (isFolder && IsSubDir)
+                    SearchLocalDirectory(folder + name, pattern);
+            }
+            Application->ProcessMessages();
+        }
+    }
+    PanelProperties->Hide();
+    FrmResult->TYPESEARCH = 1;
+    FrmResult->ShowModal();
+}
 
 bool MatchFileMask(const QString& Name, const QString& Pattern)
 {

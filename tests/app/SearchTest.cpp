@@ -1,0 +1,259 @@
+#include "ResultTest.h"
+
+#include "app/USearch.h"
+#include "platform/wcl/TButton.h"
+#include "platform/wcl/TCheckBox.h"
+#include "platform/wcl/TEdit.h"
+#include "platform/wcl/TLabel.h"
+#include "platform/wcl/TPanel.h"
+#include "support/WclTest.h"
+#include "treelist/TreeListView.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// What one Search showed: the prompt as it was offered, and the result
+// window when it opened.
+struct TSearchSeen {
+    QString OfferedText;
+    bool OfferedSubDirs = false;
+    QString PromptHeading;
+    bool ResultShown = false;
+    QString Title;
+    // "name in folder (kind)", the folder relative to the listed one.
+    QStringList Rows;
+};
+
+class SearchTest : public ResultWindowTest {
+protected:
+    // Runs Search with Ctrl+S in the list: types Text into the prompt,
+    // sets the box, and closes the prompt with OK or Cancel; the result
+    // window, when it opens, is read and closed. WhileWalking, when set,
+    // runs each time the walk lets messages through.
+    TSearchSeen Search(const QString& Text, bool SubDirs, const QString& Button = QStringLiteral("OK"),
+                       std::function<void()> WhileWalking = {})
+    {
+        TSearchSeen seen;
+        QTimer prompt;
+        prompt.setInterval(5);
+        QObject::connect(&prompt, &QTimer::timeout, [&] {
+            if (!FrmSearch || !FrmSearch->Visible())
+                return;
+            prompt.stop();
+            TFrmSearch* p = FrmSearch;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(p->Widget()));
+            seen.OfferedText = p->EdSearch->Text();
+            seen.OfferedSubDirs = p->CBSubDir->Checked();
+            seen.PromptHeading = p->LSearch->Caption();
+            EXPECT_EQ(p->LColumn->Caption(), QString());
+            p->EdSearch->SetFocus();
+            KeyClick(p->EdSearch, Qt::Key_A, Qt::ControlModifier);
+            KeyClick(p->EdSearch, Qt::Key_Delete);
+            TypeText(p->EdSearch, Text);
+            if (p->CBSubDir->Checked() != SubDirs)
+                MouseClick(p->CBSubDir, TPoint(5, 5));
+            MouseClick(Button == QStringLiteral("OK") ? p->BOK : p->BCancel, TPoint(10, 10));
+            if (WhileWalking)
+                walker.start();
+        });
+        walker.setInterval(0);
+        QObject::connect(&walker, &QTimer::timeout, [&] {
+            if (FrmResult->Modal())
+                walker.stop();
+            else if (Form->PanelProperties->Visible())
+                WhileWalking();
+        });
+        QTimer result;
+        result.setInterval(5);
+        QObject::connect(&result, &QTimer::timeout, [&] {
+            if (!FrmResult->Modal() || !FrmResult->Visible())
+                return;
+            result.stop();
+            seen.ResultShown = true;
+            seen.Title = FrmResult->Caption();
+            seen.Rows = ResultRows();
+            FrmResult->Close();
+        });
+        prompt.start();
+        result.start();
+        KeyClick(List(), Qt::Key_S, Qt::ControlModifier);
+        walker.stop();
+        EXPECT_EQ(FrmSearch, nullptr);
+        EXPECT_FALSE(Form->PanelProperties->Visible() && !StopOperation);
+        return seen;
+    }
+
+    QStringList ResultRows() const
+    {
+        QStringList rows;
+        for (int32_t i = 0; i < RowCount(); ++i) {
+            TTreeListItem* row = ResultRow(i);
+            QString folder = row->RecordItemsText(2);
+            EXPECT_TRUE(folder.startsWith(Root())) << folder.toStdString();
+            folder = folder.mid(Root().size());
+            rows << QStringLiteral("%1 in /%2 (%3)").arg(row->Text(), folder, row->RecordItemsText(10));
+        }
+        return rows;
+    }
+
+    QTimer walker;
+};
+
+TEST_F(SearchTest, CancelSearchesNothingButOffersTheTextAndBoxAgain)
+{
+    MakeFile("report.txt");
+    ListDir();
+    FocusList();
+    TSearchSeen first = Search("rep*", true, "Cancel");
+    EXPECT_EQ(first.OfferedText, QString());
+    EXPECT_FALSE(first.OfferedSubDirs);
+    EXPECT_EQ(first.PromptHeading, QStringLiteral("Search"));
+    EXPECT_FALSE(first.ResultShown);
+    EXPECT_EQ(LastSearchText, QStringLiteral("rep*"));
+    EXPECT_TRUE(Form->IsSubDir);
+
+    TSearchSeen second = Search("x", false, "Cancel");
+    EXPECT_EQ(second.OfferedText, QStringLiteral("rep*"));
+    EXPECT_TRUE(second.OfferedSubDirs);
+    EXPECT_FALSE(second.ResultShown);
+    EXPECT_EQ(RowCount(), 0);
+}
+
+TEST_F(SearchTest, PatternWithoutStarFindsTheNameAtEveryDepthInAnyCase)
+{
+    MakeFile("readme");
+    MakeFile("sub/README");
+    MakeFile("sub/readme.txt");
+    MakeFile("sub/deep/ReadMe");
+    MakeFolder("sub/deep/readme");
+    MakeFile("other");
+    ListDir();
+    FocusList();
+    TSearchSeen seen = Search("readme", true);
+    ASSERT_TRUE(seen.ResultShown);
+    EXPECT_EQ(seen.Title, QStringLiteral("Search result for: readme"));
+    // The folder first; equal names in any order among themselves.
+    ASSERT_EQ(seen.Rows.size(), 4);
+    EXPECT_EQ(seen.Rows.first(), QStringLiteral("readme in /sub/deep/ (1)"));
+    QStringList files = seen.Rows.mid(1);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"README in /sub/ (0)", "ReadMe in /sub/deep/ (0)", "readme in / (0)"}));
+
+    // Without the box only the listed folder counts.
+    seen = Search("readme", false);
+    EXPECT_EQ(seen.Rows, QStringList{"readme in / (0)"});
+    EXPECT_EQ(LastSearchText, QStringLiteral("readme"));
+}
+
+TEST_F(SearchTest, MatchingFolderIsAddedBeforeWhatItHolds)
+{
+    MakeFile("sz/sa/s.txt");
+    ListDir();
+    FocusList();
+    QList<QStringList> snapshots;
+    FrmResult->TreeListViewResult->OnItemsSortedEvent = [this, &snapshots](TObject*) { snapshots << Names(); };
+    TSearchSeen seen = Search("s*", true);
+    EXPECT_EQ(seen.Rows, (QStringList{"sa in /sz/ (1)", "sz in / (1)", "s.txt in /sz/sa/ (0)"}));
+    // The first row added is the outer folder's own.
+    ASSERT_FALSE(snapshots.isEmpty());
+    EXPECT_EQ(snapshots.first(), QStringList{"sz"});
+}
+
+TEST_F(SearchTest, DotDotRowIsNeverAResult)
+{
+    MakeFile("a/b/file");
+    ListDir();
+    FocusList();
+    ASSERT_TRUE(Row(".."));
+    // "*." would match ".." anywhere but at its start.
+    for (const QString& pattern : {QStringLiteral(".."), QStringLiteral("*."), QStringLiteral("*")}) {
+        TSearchSeen seen = Search(pattern, true);
+        EXPECT_TRUE(seen.ResultShown) << pattern.toStdString();
+        EXPECT_EQ(seen.Rows, QStringList()) << pattern.toStdString();
+    }
+}
+
+TEST_F(SearchTest, OkWithAnEmptyTextSearchesNothing)
+{
+    MakeFile("a");
+    ListDir();
+    FocusList();
+    FrmResult->TreeListViewResultAddItem("earlier", Root(), 0);
+    TSearchSeen seen = Search(QString(), true);
+    EXPECT_FALSE(seen.ResultShown);
+    EXPECT_EQ(Names(), QStringList{"earlier"});
+}
+
+TEST_F(SearchTest, TopLevelComesFromTheListAndTheLevelsBelowFromTheDisk)
+{
+    MakeFolder("sub");
+    ListDir();
+    FocusList();
+    MakeFile("new.txt");
+    MakeFile("sub/new.txt");
+    TSearchSeen seen = Search("new*", true);
+    EXPECT_EQ(seen.Rows, QStringList{"new.txt in /sub/ (0)"});
+}
+
+TEST_F(SearchTest, StopDuringAnEarlierRowOpensNoResultWindow)
+{
+    for (int i = 0; i < 30; ++i) {
+        MakeFile(QStringLiteral("a/f%1").arg(i));
+        MakeFile(QStringLiteral("b/f%1").arg(i));
+    }
+    ListDir();
+    FocusList();
+    bool clicked = false;
+    TSearchSeen seen = Search("f*", true, "OK", [&] {
+        if (!clicked && RowCount() > 0) {
+            clicked = true;
+            MouseClick(Form->BStopProperties, TPoint(10, 10));
+        }
+    });
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(seen.ResultShown);
+    EXPECT_TRUE(StopOperation);
+    EXPECT_FALSE(Form->PanelProperties->Visible());
+    // The walk ended within the first folder.
+    EXPECT_LT(RowCount(), 30);
+}
+
+TEST_F(SearchTest, StopDuringTheLastRowShowsWhatWasFound)
+{
+    for (int i = 0; i < 30; ++i) {
+        MakeFile(QStringLiteral("a/f%1").arg(i));
+        MakeFile(QStringLiteral("b/f%1").arg(i));
+    }
+    ListDir();
+    FocusList();
+    bool clicked = false;
+    TSearchSeen seen = Search("f*", true, "OK", [&] {
+        if (!clicked && RowCount() > 30) {
+            clicked = true;
+            MouseClick(Form->BStopProperties, TPoint(10, 10));
+        }
+    });
+    EXPECT_TRUE(clicked);
+    ASSERT_TRUE(seen.ResultShown);
+    EXPECT_GT(seen.Rows.size(), 30);
+    EXPECT_LT(seen.Rows.size(), 60);
+    EXPECT_EQ(seen.Rows.filter(" in /a/ ").size(), 30);
+}
+
+TEST_F(SearchTest, LinkToAFolderIsListedButNotEntered)
+{
+    MakeFile("loop/inner.txt");
+    ASSERT_TRUE(QFile::link(PathOf("."), PathOf("loop/back")));
+    ListDir();
+    FocusList();
+    TSearchSeen seen = Search("*inner*", true);
+    EXPECT_EQ(seen.Rows, QStringList{"inner.txt in /loop/ (0)"});
+    seen = Search("back", true);
+    EXPECT_EQ(seen.Rows, QStringList{"back in /loop/ (1)"});
+}
+
+} // namespace
