@@ -199,6 +199,21 @@ public:
     void BStopClick(TObject* Sender);
     void PasteWorker();
 
+private:
+    // Paste keeps one worker at a time; when the window goes, a running
+    // worker is stopped and waited for before the components go.
+    void PasteFinalStep(const QString& SelectName);
+    void EndPasteWorker();
+    struct TPasteWorkerEnd {
+        TFrmSFTP* Form;
+        ~TPasteWorkerEnd() { Form->EndPasteWorker(); }
+    };
+    bool FPasteStarting = false;
+    TAtomicBool FPasteClosing{false};
+    TPasteWorkerEnd FPasteWorkerEnd{this};
+
+public:
+
     // Properties (USFTPPropertiesCommand.cpp).
     void AcPropertiesExecute(TObject* Sender);
 

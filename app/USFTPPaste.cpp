@@ -1,9 +1,257 @@
-// Paste.
-// PLACEHOLDER: empty bodies, replaced when this command is built.
+// Paste: one worker thread per Paste copies the entries of the copy list
+// into the current folder. The worker reads and writes files itself; every
+// piece of user-interface work runs on the user-interface thread through a
+// synchronous call while the worker waits.
 
 #include "app/USFTP.h"
 
-void TFrmSFTP::AcPasteExecute(TObject*) {}
-void TFrmSFTP::BeginCopyDialog(int32_t, int32_t, const QString&) {}
-void TFrmSFTP::BStopClick(TObject*) {}
-void TFrmSFTP::PasteWorker() {}
+#include "app/FileViewForm.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/FileDate.h"
+#include "platform/rtl/FileSystem.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/TDirectory.h"
+#include "platform/rtl/TFile.h"
+#include "platform/rtl/TStrings.h"
+#include "platform/rtl/TThread.h"
+#include "platform/wcl/MessageDlg.h"
+#include "platform/wcl/TApplication.h"
+#include "platform/wcl/TEdit.h"
+#include "platform/wcl/TFont.h"
+#include "platform/wcl/TLabel.h"
+#include "platform/wcl/TMemo.h"
+#include "platform/wcl/TPanel.h"
+#include "platform/wcl/TProgressBar.h"
+
+namespace {
+
+const QString LineBreak = QStringLiteral("\n\r");
+
+// Raised into the worker by a synchronous call once the window is going:
+// the worker ends without touching it again.
+class EPasteWindowClosing : public EAbort {
+public:
+    EPasteWindowClosing() : EAbort(QStringLiteral("The window is closing")) {}
+};
+
+TMemo* LogMemo()
+{
+    return fmFileView ? fmFileView->Memo : nullptr;
+}
+
+bool AskToContinue(const QString& Msg)
+{
+    return MessageDlg(Msg + LineBreak + u"CONTINUE?"_qs, mtWarning, TMsgDlgButtons{mbYes, mbNo}, 0, mbNo) == mrYes;
+}
+
+} // namespace
+
+void TFrmSFTP::AcPasteExecute(TObject*)
+{
+    if (FocusedView != 1 || FilesForCopy.empty())
+        return;
+    // The thread reference, the progress panel and the copying flag serve one
+    // Paste at a time: a Paste asked for while one starts or runs is ignored.
+    if (FPasteStarting || (FActivityDialogThread && !FActivityDialogThread->Finished()))
+        return;
+    FPasteStarting = true;
+    try {
+        if (fmFileView) {
+            fmFileView->SetCaption(QStringLiteral("Log"));
+            fmFileView->Memo->SetColor(clBlack);
+            fmFileView->Memo->Font()->SetColor(clWhite);
+            fmFileView->Memo->Lines()->Clear();
+        }
+        CopyRunning = true;
+        Application->ProcessMessages();
+
+        // The last worker has finished; Stop addressed it until now.
+        delete FActivityDialogThread;
+        FActivityDialogThread = nullptr;
+        TThread* worker = TThread::CreateAnonymousThread([this] { PasteWorker(); });
+        worker->SetFreeOnTerminate(false);
+        FActivityDialogThread = worker;
+        worker->Start();
+    } catch (...) {
+        FPasteStarting = false;
+        throw;
+    }
+    FPasteStarting = false;
+}
+
+void TFrmSFTP::BeginCopyDialog(int32_t FilesCount, int32_t FileNumber, const QString& LocalFile)
+{
+    LLocalFile->SetCaption(LocalFile);
+    LFileCount->SetCaption(u"Items: "_qs + IntToStr(FileNumber) + u" of "_qs + IntToStr(FilesCount));
+    // A No inside a folder copy hid the bar; each entry shows it again.
+    ProgressCopy->Show();
+    PanelProgress->Show();
+}
+
+void TFrmSFTP::BStopClick(TObject*)
+{
+    if (FActivityDialogThread)
+        FActivityDialogThread->Terminate();
+    CopyRunning = false;
+    PanelProgress->Hide();
+}
+
+void TFrmSFTP::PasteFinalStep(const QString& SelectName)
+{
+    IsCut = false;
+    FilesForCopy.clear();
+    PanelProgress->Hide();
+    OpenLocalDir(lbLocalDir->Text(), SelectName);
+}
+
+void TFrmSFTP::PasteWorker()
+{
+    TThread* self = TThread::CurrentThread();
+    auto onUserInterface = [this, self](const std::function<void()>& Work) {
+        TThread::Synchronize(self, [this, &Work] {
+            if (FPasteClosing)
+                throw EPasteWindowClosing();
+            Work();
+        });
+    };
+    // Whether Stop (or the window going) asked the worker to end.
+    auto stopped = [self] { return (self && self->Terminated()) || !CopyRunning; };
+
+    try {
+        std::vector<TCopyListEntry> filesForCopyThread;
+        bool cut = false;
+        TModalResult overwriteAnswer = mrNone;
+        int32_t fileCount = 0;
+        int32_t fileNumber = 0;
+        onUserInterface([&] {
+            filesForCopyThread = FilesForCopy;
+            cut = IsCut;
+            overwriteAnswer = mrNone;
+            fileCount = int32_t(filesForCopyThread.size());
+            fileNumber = 0;
+        });
+
+        QString newFileNameSelect;
+        auto finalStep = [&] { onUserInterface([&] { PasteFinalStep(newFileNameSelect); }); };
+        auto endAtQuestion = [&] { onUserInterface([&] { PanelProgress->Hide(); }); };
+        // An existing target: the overwrite question, unless Yes to All holds.
+        enum class TNext { Copy, Skip, End };
+        auto checkTarget = [&](const QString& Target, bool Exists) {
+            if (!Exists || overwriteAnswer == mrYesToAll)
+                return TNext::Copy;
+            // Stop pressed since the entry began: no question for it.
+            if (stopped()) {
+                finalStep();
+                return TNext::End;
+            }
+            onUserInterface([&] {
+                overwriteAnswer = MessageDlg(Target + strAlreadyExists + LineBreak + strReplaceIt, mtWarning,
+                                             TMsgDlgButtons{mbYes, mbNo, mbCancel, mbYesToAll}, 0, mbNo);
+            });
+            if (overwriteAnswer == mrYes || overwriteAnswer == mrYesToAll)
+                return TNext::Copy;
+            if (overwriteAnswer == mrNo)
+                return TNext::Skip;
+            endAtQuestion();
+            return TNext::End;
+        };
+
+        for (const TCopyListEntry& entry : filesForCopyThread) {
+            if (stopped()) {
+                finalStep();
+                return;
+            }
+            ++fileNumber;
+            const QString& source = entry[0];
+            const QString& kind = entry[1];
+            const QString& name = entry[2];
+            onUserInterface([&] {
+                ProgressCopy->SetPosition(0);
+                BeginCopyDialog(fileCount, fileNumber, source);
+            });
+            QString folder;
+            onUserInterface([&] { folder = GetLocalRootDir(); });
+
+            QString newFileName = folder + name;
+            newFileNameSelect = name;
+            if (source == newFileName) {
+                const QString stamp = IntToStr(DateTimeToFileDate(Now()));
+                newFileName += u"_COPY_"_qs + stamp;
+                newFileNameSelect += u"_COPY_"_qs + stamp;
+            }
+            onUserInterface([&] { LRemoteFile->SetCaption(newFileName); });
+
+            const bool isFile = kind == u"0";
+            if (!isFile && kind != u"1")
+                continue;
+            const TNext next = checkTarget(newFileName, isFile ? FileExists(newFileName) : DirectoryExists(newFileName));
+            if (next == TNext::End)
+                return;
+            if (next == TNext::Skip)
+                continue;
+
+            if (isFile) {
+                const QString copyResult =
+                    CopyFileWithProgress(source, newFileName, ProgressCopy, LLocalFile, LRemoteFile);
+                if (!copyResult.isEmpty()) {
+                    bool goOn = false;
+                    onUserInterface([&] {
+                        if (TMemo* log = LogMemo())
+                            log->Lines()->Add(copyResult);
+                    });
+                    onUserInterface([&] { goOn = AskToContinue(copyResult); });
+                    if (!goOn) {
+                        endAtQuestion();
+                        return;
+                    }
+                    continue;
+                }
+                // Only a copy that ran to its last byte lets the source go.
+                if (cut && CopyRunning)
+                    TFile::Delete(source);
+            } else {
+                bool goOn = true;
+                onUserInterface([&] {
+                    if (!CopyLocalDirectory(source, newFileName, u"*.*"_qs, LogMemo(), ProgressCopy, true)) {
+                        goOn = AskToContinue(u"Can not copy: "_qs + source);
+                        if (!goOn)
+                            PanelProgress->Hide();
+                    } else if (cut && CopyRunning) {
+                        TDirectory::Delete(source, true);
+                    }
+                });
+                if (!goOn)
+                    return;
+            }
+        }
+        finalStep();
+    } catch (const EPasteWindowClosing&) {
+        // The window is going: nothing of it may be touched any more.
+    } catch (...) {
+        // Anything raised outside the copy routines ends this Paste: the
+        // panel goes and the error is reported as the commands' errors are.
+        const std::exception_ptr error = std::current_exception();
+        try {
+            onUserInterface([&] {
+                PanelProgress->Hide();
+                Application->HandleException(this, error);
+            });
+        } catch (...) {
+            // The user-interface thread serves no more calls: nobody to tell.
+        }
+    }
+}
+
+void TFrmSFTP::EndPasteWorker()
+{
+    FPasteClosing = true;
+    TThread* worker = FActivityDialogThread;
+    FActivityDialogThread = nullptr;
+    if (!worker)
+        return;
+    // A file copy in progress ends after its block; the worker's next
+    // synchronous call ends it.
+    worker->Terminate();
+    CopyRunning = false;
+    delete worker; // waits for it, serving its synchronous calls meanwhile
+}
