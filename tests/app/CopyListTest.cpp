@@ -34,17 +34,24 @@ protected:
         return {PathOf(Name), QString::fromLatin1(Kind), Name};
     }
 
+    void Execute(bool Cut)
+    {
+        if (Cut)
+            Form->AcCutExecute(nullptr);
+        else
+            Form->AcCopyExecute(nullptr);
+    }
     // Runs Copy or Cut; a refused selection's notice is answered with OK.
-    void Run(void (TFrmSFTP::*Command)(TObject*), bool Refused = false)
+    void Run(bool Cut, bool Refused = false)
     {
         if (Refused) {
             auto answer = AnswerNextDialog(QStringLiteral("OK"));
-            (Form->*Command)(nullptr);
+            Execute(Cut);
             ASSERT_TRUE(answer->Answered);
             EXPECT_EQ(answer->Text, QStringLiteral("No files selected!"));
         } else {
             TNoDialogGuard guard;
-            (Form->*Command)(nullptr);
+            Execute(Cut);
         }
     }
 };
@@ -58,18 +65,18 @@ TEST_F(CopyListTest, CopyAndCutRememberTheSelectedRowsInListOrder)
     const std::vector<TCopyListEntry> expected{Entry(QStringLiteral("dir"), "1"),
                                                Entry(QStringLiteral("a.txt"), "0"),
                                                Entry(QStringLiteral("b.txt"), "0")};
-    Run(&TFrmSFTP::AcCutExecute);
+    Run(true);
     EXPECT_EQ(Form->FilesForCopy, expected);
     EXPECT_TRUE(Form->IsCut);
 
     Select({QStringLiteral("a.txt")});
-    Run(&TFrmSFTP::AcCopyExecute);
+    Run(false);
     EXPECT_EQ(Form->FilesForCopy, std::vector<TCopyListEntry>{Entry(QStringLiteral("a.txt"), "0")});
     EXPECT_FALSE(Form->IsCut);
 
     // Cut of other rows replaces the list again.
     Select({QStringLiteral("b.txt")});
-    Run(&TFrmSFTP::AcCutExecute);
+    Run(true);
     EXPECT_EQ(Form->FilesForCopy, std::vector<TCopyListEntry>{Entry(QStringLiteral("b.txt"), "0")});
     EXPECT_TRUE(Form->IsCut);
 }
@@ -78,18 +85,18 @@ TEST_F(CopyListTest, ARefusedSelectionKeepsTheListAndClearsTheCutFlag)
 {
     FocusList();
     Select({QStringLiteral("a.txt")});
-    Run(&TFrmSFTP::AcCutExecute);
+    Run(true);
     const std::vector<TCopyListEntry> kept = Form->FilesForCopy;
     ASSERT_EQ(kept.size(), 1u);
 
     Select({QStringLiteral(".."), QStringLiteral("b.txt")});
-    Run(&TFrmSFTP::AcCopyExecute, true);
+    Run(false, true);
     EXPECT_EQ(Form->FilesForCopy, kept);
     EXPECT_FALSE(Form->IsCut);
 
     Form->IsCut = true;
     Select({});
-    Run(&TFrmSFTP::AcCutExecute, true);
+    Run(true, true);
     EXPECT_EQ(Form->FilesForCopy, kept);
     EXPECT_FALSE(Form->IsCut);
 }
@@ -102,7 +109,7 @@ TEST_F(CopyListTest, TheDotDotRowNeverBecomesAnEntry)
     up->SetRecordItemsText(10, QStringLiteral("2"));
     Select({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
     up->SetSelected(true);
-    Run(&TFrmSFTP::AcCopyExecute);
+    Run(false);
     const std::vector<TCopyListEntry> expected{Entry(QStringLiteral("a.txt"), "0"), Entry(QStringLiteral("b.txt"), "0")};
     EXPECT_EQ(Form->FilesForCopy, expected);
 }
@@ -113,10 +120,10 @@ TEST_F(CopyListTest, BeforeTheListHadTheFocusTheCopyListStaysEmpty)
     Form->FocusedView = 0;
     Form->FilesForCopy = {Entry(QStringLiteral("b.txt"), "0")};
     Select({QStringLiteral("a.txt")});
-    Run(&TFrmSFTP::AcCopyExecute);
+    Run(false);
     EXPECT_TRUE(Form->FilesForCopy.empty());
     EXPECT_FALSE(Form->IsCut);
-    Run(&TFrmSFTP::AcCutExecute);
+    Run(true);
     EXPECT_TRUE(Form->FilesForCopy.empty());
     EXPECT_TRUE(Form->IsCut);
 
