@@ -16,6 +16,11 @@ struct StartUpCase {
     bool MakesDatabase;
 };
 
+void PrintTo(const StartUpCase& c, std::ostream* os)
+{
+    *os << c.ExecutableName;
+}
+
 class StartUpTest : public ::testing::TestWithParam<StartUpCase> {};
 
 TEST_P(StartUpTest, ShowsTheWindowSetsUpTheDatabaseAsItsNameSaysAndExitsOnF12)

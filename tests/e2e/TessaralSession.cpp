@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QThread>
 
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The main window's client area as its form gives it.
@@ -28,6 +32,12 @@ TessaralSession::~TessaralSession()
 {
     Stop(FProgram);
     Stop(FServer);
+    // The temporary folder cannot remove names that are not UTF-8 itself.
+    if (FFolder.isValid()) {
+        QProcess remove;
+        remove.start(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), Folder()});
+        remove.waitForFinished(ToolMs);
+    }
 }
 
 void TessaralSession::Stop(QProcess& process)
@@ -41,6 +51,29 @@ void TessaralSession::Stop(QProcess& process)
 bool TessaralSession::CopyExecutable(const QString& name)
 {
     return FFolder.isValid() && QFile::copy(QStringLiteral(TESSARAL_EXECUTABLE), PathOf(name));
+}
+
+QByteArray TessaralSession::FolderBytes() const
+{
+    return QFile::encodeName(Folder());
+}
+
+bool TessaralSession::CopyExecutableBehindLink(const QByteArray& folder, const QString& name)
+{
+    QFile self(QStringLiteral(TESSARAL_EXECUTABLE));
+    if (!FFolder.isValid() || !self.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray program = self.readAll();
+    const QByteArray dir = FolderBytes() + '/' + folder;
+    const QByteArray copy = dir + '/' + QFile::encodeName(name);
+    if (mkdir(dir.constData(), 0700) != 0)
+        return false;
+    FILE* out = fopen(copy.constData(), "wb");
+    if (!out)
+        return false;
+    const bool written = fwrite(program.constData(), 1, size_t(program.size()), out) == size_t(program.size());
+    return fclose(out) == 0 && written && chmod(copy.constData(), 0700) == 0
+        && symlink(copy.constData(), QFile::encodeName(PathOf(name)).constData()) == 0;
 }
 
 bool TessaralSession::StartDisplay()

@@ -38,6 +38,12 @@ public:
 
     // Copies the built executable into the folder under name.
     bool CopyExecutable(const QString& name);
+    // Copies it into the subfolder whose name is the system's bytes folder
+    // (any bytes, UTF-8 or not), reached through the link name in the
+    // folder; the program sees the subfolder as its own.
+    bool CopyExecutableBehindLink(const QByteArray& folder, const QString& name);
+    // The system's bytes of the folder's path.
+    QByteArray FolderBytes() const;
     // Starts the X server, unless a run before has, and then the copy
     // named name. Password, when given, becomes the database password of
     // the run; otherwise the built-in one applies.
