@@ -1,10 +1,10 @@
 // Search: name matching and the walk of the folders below the current one,
 // into the result window.
 
+#include "app/LocalFolderWalk.h"
 #include "app/UResult.h"
 #include "app/USFTP.h"
 #include "app/USearch.h"
-#include "platform/rtl/FindFile.h"
 #include "platform/rtl/FilePath.h"
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TCheckBox.h"
@@ -93,22 +93,13 @@ bool MatchFileMask(const QString& Name, const QString& Pattern)
 void SearchLocalDirectory(const QString& Path, const QString& Pattern)
 {
     const QString folder = Path + PathDelim;
-    TSearchRec entry;
-    if (FindFirst(folder + QStringLiteral("*.*"), faAnyFile, entry) != 0)
-        return;
-    do {
-        if (StopOperation)
-            break;
-        if (entry.Name != QStringLiteral(".") && entry.Name != QStringLiteral("..")) {
-            const bool isFolder = (entry.Attr & faDirectory) != 0;
-            if (MatchFileMask(entry.Name, Pattern))
-                FrmResult->TreeListViewResultAddItem(entry.Name, folder, isFolder ? 1 : 0);
-            // A link to a folder is listed but not entered: it may lead
-            // back up the tree and the walk would never end.
-            if (isFolder && (entry.Attr & faSymLink) == 0)
-                SearchLocalDirectory(folder + entry.Name, Pattern);
-        }
-        Application->ProcessMessages();
-    } while (FindNext(entry) == 0);
-    FindClose(entry);
+    WalkLocalFolder(Path, [&](const TSearchRec& Entry, const QString& EntryPath) {
+        const bool isFolder = (Entry.Attr & faDirectory) != 0;
+        if (MatchFileMask(Entry.Name, Pattern))
+            FrmResult->TreeListViewResultAddItem(Entry.Name, folder, isFolder ? 1 : 0);
+        // A link to a folder is listed but not entered: it may lead back
+        // up the tree and the walk would never end.
+        if (isFolder && (Entry.Attr & faSymLink) == 0)
+            SearchLocalDirectory(EntryPath, Pattern);
+    });
 }

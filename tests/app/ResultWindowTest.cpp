@@ -1,7 +1,9 @@
 #include "ResultTest.h"
 
+#include "NoDialog.h"
 #include "support/WclTest.h"
 #include "platform/wcl/TAction.h"
+#include "platform/wcl/TActionList.h"
 #include "platform/wcl/TPanel.h"
 #include "platform/wcl/TPopupMenu.h"
 #include "treelist/TreeListView.h"
@@ -193,6 +195,48 @@ TEST_F(ResultWindowTest, OpenFileIsOfferedOnlyForThePaneOne)
         EXPECT_TRUE(FrmResult->ActionOpenFile->Visible());
         EXPECT_TRUE(FrmResult->ActionOpenFile->Enabled());
     }
+}
+
+TEST_F(ResultWindowTest, LocateNextAndPreviousFindNamesInTheResultList)
+{
+    AddRow(QStringLiteral("alpha"), Root(), 0);
+    AddRow(QStringLiteral("beta"), Root(), 0);
+    AddRow(QStringLiteral("gamma"), Root(), 0);
+    LastSearchText = QStringLiteral("ETA");
+    TNoDialogGuard guard;
+    FrmResult->AcLocateNextExecute(nullptr);
+    EXPECT_EQ(FrmSFTP->GetSelectedItem(FrmResult->TreeListViewResult)->Text(), QStringLiteral("beta"));
+    LastSearchText = QStringLiteral("alp");
+    FrmResult->ACLocatePreviousExecute(nullptr);
+    EXPECT_EQ(FrmSFTP->GetSelectedItem(FrmResult->TreeListViewResult)->Text(), QStringLiteral("alpha"));
+    // The main list is not touched.
+    EXPECT_EQ(List()->selCount(), 0);
+}
+
+TEST_F(ResultWindowTest, F12ClosesTheWindowAndTheMenusShowTheSharedPictures)
+{
+    EXPECT_EQ(FrmResult->ActionList1->Images(), Form->ImageList1);
+    EXPECT_EQ(FrmResult->PopupMenu1->Images(), Form->ImageList1);
+    EXPECT_EQ(FrmResult->TreeListViewResult->Images(), FrmResult->ImageList);
+    FrmResult->TYPESEARCH = 1;
+    QTimer::singleShot(0, [] {
+        ShowAndActivate(FrmResult);
+        FrmResult->TreeListViewResult->SetFocus();
+        PostKeyClick(FrmResult->TreeListViewResult, Qt::Key_F12);
+    });
+    // Should the key not close it, the window is closed later, so the
+    // test fails instead of waiting for ever.
+    bool closedByKey = true;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [&closedByKey] {
+        closedByKey = false;
+        FrmResult->Close();
+    });
+    fallback.start(10000);
+    FrmResult->ShowModal();
+    EXPECT_TRUE(closedByKey);
+    EXPECT_FALSE(FrmResult->Visible());
 }
 
 } // namespace

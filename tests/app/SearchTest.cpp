@@ -100,6 +100,17 @@ protected:
         return rows;
     }
 
+    // Folders a and b, the only rows but "..", with f0 ... f29 each.
+    void TwoFoldersOfThirtyFiles()
+    {
+        for (int i = 0; i < 30; ++i) {
+            MakeFile(QStringLiteral("a/f%1").arg(i));
+            MakeFile(QStringLiteral("b/f%1").arg(i));
+        }
+        ListDir();
+        FocusList();
+    }
+
     QTimer walker;
 };
 
@@ -201,12 +212,7 @@ TEST_F(SearchTest, TopLevelComesFromTheListAndTheLevelsBelowFromTheDisk)
 
 TEST_F(SearchTest, StopDuringAnEarlierRowOpensNoResultWindow)
 {
-    for (int i = 0; i < 30; ++i) {
-        MakeFile(QStringLiteral("a/f%1").arg(i));
-        MakeFile(QStringLiteral("b/f%1").arg(i));
-    }
-    ListDir();
-    FocusList();
+    TwoFoldersOfThirtyFiles();
     bool clicked = false;
     TSearchSeen seen = Search("f*", true, "OK", [&] {
         if (!clicked && RowCount() > 0) {
@@ -224,12 +230,7 @@ TEST_F(SearchTest, StopDuringAnEarlierRowOpensNoResultWindow)
 
 TEST_F(SearchTest, StopDuringTheLastRowShowsWhatWasFound)
 {
-    for (int i = 0; i < 30; ++i) {
-        MakeFile(QStringLiteral("a/f%1").arg(i));
-        MakeFile(QStringLiteral("b/f%1").arg(i));
-    }
-    ListDir();
-    FocusList();
+    TwoFoldersOfThirtyFiles();
     bool clicked = false;
     TSearchSeen seen = Search("f*", true, "OK", [&] {
         if (!clicked && RowCount() > 30) {
