@@ -179,6 +179,18 @@ TEST_F(TMainWindowTest, EnterOnAFolderEntersItAndSelectsParentRowEnterOnParentGo
     EXPECT_EQ(List()->selCount(), 1);
 }
 
+TEST_F(TMainWindowTest, EnterOnAFileOpensItWithTheDesktopLauncher)
+{
+    TRecordingLauncher launcher;
+    MakeFile(QStringLiteral("read me.txt"), 3);
+    ListDir();
+    FocusList(Row(QStringLiteral("read me.txt")));
+    PostKeyClick(List(), Qt::Key_Return);
+    ProcessEvents();
+    EXPECT_EQ(launcher.Opened(), PathOf("read me.txt"));
+    EXPECT_EQ(Form->lbLocalDir->Text(), DirPath());
+}
+
 TEST_F(TMainWindowTest, ADoubleClickOnAFolderEntersIt)
 {
     MakeFolder(QStringLiteral("sub/deeper"));

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 void TMainWindowTest::SetUp()
 {
@@ -125,4 +126,33 @@ void TMainWindowTest::FocusList(TTreeListItem* Row)
     const TPoint at = Row ? RowPoint(Row) : TPoint(list->ClientWidth() / 2, list->ClientHeight() - 30);
     MouseClick(list, at);
     ProcessEvents();
+}
+
+TRecordingLauncher::TRecordingLauncher() : OldPath(qgetenv("PATH")), Record(Bin.filePath(QStringLiteral("opened")))
+{
+    EXPECT_TRUE(Bin.isValid());
+    QFile launcher(Bin.filePath(QStringLiteral("xdg-open")));
+    EXPECT_TRUE(launcher.open(QIODevice::WriteOnly));
+    // Written aside and moved, so the record appears complete.
+    const QByteArray record = Record.toUtf8();
+    launcher.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record + ".part\" && mv \"" + record + ".part\" \"" + record +
+                   "\"\n");
+    launcher.close();
+    launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", Bin.path().toUtf8() + ':' + OldPath);
+}
+
+TRecordingLauncher::~TRecordingLauncher()
+{
+    qputenv("PATH", OldPath);
+}
+
+QString TRecordingLauncher::Opened() const
+{
+    if (!QTest::qWaitFor([this] { return QFile::exists(Record); }, 10000))
+        return QString();
+    QFile opened(Record);
+    if (!opened.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(opened.readAll());
 }

@@ -6,6 +6,7 @@
 
 #include "support/WclTest.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,6 +17,22 @@
 class TFrmSFTP;
 class TTreeListItem;
 class TTreeListView;
+
+// A desktop launcher (xdg-open) of our own, first on PATH while it lives,
+// that records what it was asked to open.
+class TRecordingLauncher {
+public:
+    TRecordingLauncher();
+    ~TRecordingLauncher();
+    // Waits for the launcher to run and returns its argument (empty when it
+    // did not run).
+    QString Opened() const;
+
+private:
+    QTemporaryDir Bin;
+    QByteArray OldPath;
+    QString Record;
+};
 
 class TMainWindowTest : public ::testing::Test {
 protected:
