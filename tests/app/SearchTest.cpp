@@ -245,6 +245,24 @@ TEST_F(SearchTest, StopDuringTheLastRowShowsWhatWasFound)
     EXPECT_EQ(seen.Rows.filter(" in /a/ ").size(), 30);
 }
 
+TEST_F(SearchTest, ListingAnotherFolderMeanwhileEndsTheWalkWithWhatItFound)
+{
+    TwoFoldersOfThirtyFiles();
+    bool listed = false;
+    TSearchSeen seen = Search("f*", true, "OK", [&] {
+        if (!listed && RowCount() > 0) {
+            listed = true;
+            ListDir("b");
+        }
+    });
+    EXPECT_TRUE(listed);
+    ASSERT_TRUE(seen.ResultShown);
+    // The folder in progress is walked to its end; the rows of the new
+    // listing are not taken for the old folder's.
+    EXPECT_EQ(seen.Rows.size(), 30);
+    EXPECT_EQ(seen.Rows.filter(" in /a/ ").size(), 30);
+}
+
 TEST_F(SearchTest, LinkToAFolderIsListedButNotEntered)
 {
     MakeFile("loop/inner.txt");
