@@ -64,6 +64,13 @@ void HideBar(TProgressBar* Bar)
         Bar->Hide();
 }
 
+// A folder path as the folder copy takes it: trimmed, without one trailing
+// delimiter (the root keeps its own).
+QString FolderArgument(const QString& Path)
+{
+    return ExcludeTrailingPathDelimiter(Trim(Path));
+}
+
 // Whether Target is Folder itself or lies anywhere below it, links resolved;
 // a part of Target that does not exist yet is taken as written.
 bool LiesWithin(const QString& Target, const QString& Folder)
@@ -154,19 +161,12 @@ bool CopyLocalDirectory(QString Source, QString Target, const QString& Mask, TMe
     if (!CopyRunning)
         return result;
 
-    Source = Trim(Source);
-    if (Source.isEmpty())
+    Source = FolderArgument(Source);
+    if (Source.isEmpty() || !DirectoryExists(Source))
         return result;
-    if (Source.endsWith(PathDelim))
-        Source.chop(1);
-    if (!DirectoryExists(Source))
-        return result;
-
-    Target = Trim(Target);
+    Target = FolderArgument(Target);
     if (Target.isEmpty())
         return result;
-    if (Target.endsWith(PathDelim))
-        Target.chop(1);
 
     // A copy into the folder's own tree would find its own new folders and
     // copy them again without end.

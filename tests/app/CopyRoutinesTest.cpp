@@ -476,5 +476,10 @@ TEST_F(CopyRoutines, AFolderIsNeverCopiedIntoItsOwnTree)
         EXPECT_EQ(Lines(*Log->Lines()), QStringList{u"Cannot copy a folder into itself: "_qs + target});
         EXPECT_EQ(Snapshot(T.Path(u"src"_qs)), before);
     }
+    // The root keeps its delimiter, and everything lies within it.
+    Log->Lines()->Clear();
+    EXPECT_FALSE(CopyLocalDirectory(u" / "_qs, T.Path(u"root-copy"_qs), u"*.*"_qs, Log, Bar, true));
+    EXPECT_EQ(Lines(*Log->Lines()), QStringList{u"Cannot copy a folder into itself: "_qs + T.Path(u"root-copy"_qs)});
+    EXPECT_FALSE(T.Exists("root-copy"));
     EXPECT_TRUE(CopyRunning);
 }
