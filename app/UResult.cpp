@@ -3,8 +3,8 @@
 #include "app/UResult.h"
 
 #include "app/FileViewForm.h"
+#include "app/PopupAtCursor.h"
 #include "app/USFTP.h"
-#include "platform/rtl/FileAttributes.h"
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
@@ -18,7 +18,6 @@
 #include "platform/wcl/TMemo.h"
 #include "platform/wcl/TPanel.h"
 #include "platform/wcl/TPopupMenu.h"
-#include "platform/wcl/WinApi.h"
 #include "treelist/TreeListView.h"
 
 TFrmResult* FrmResult = nullptr;
@@ -44,13 +43,6 @@ int32_t KindOf(const TTreeListItem* Row)
 QString FullPathOf(const TTreeListItem* Row)
 {
     return Row->RecordItemsText(cellFolder) + Row->RecordItemsText(cellName);
-}
-
-void PopupAtCursor(TPopupMenu* Menu)
-{
-    TPoint pos;
-    GetCursorPos(pos);
-    Menu->Popup(pos.X, pos.Y);
 }
 
 } // namespace
@@ -239,9 +231,7 @@ void TFrmResult::AcDeleteExecute(TObject*)
             if (kind == QStringLiteral("0")) {
                 DeleteFile(path);
             } else if (kind == QStringLiteral("1")) {
-                FrmSFTP->DelLocalDirectory(path);
-                FileSetAttr(path, faArchive);
-                RemoveDir(path);
+                FrmSFTP->RemoveLocalFolder(path);
             }
             DeleteResultRow(i);
         }

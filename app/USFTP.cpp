@@ -3,6 +3,7 @@
 // windows.
 
 #include "app/USFTP.h"
+#include "app/PopupAtCursor.h"
 #include "app/UResult.h"
 
 #include "app/UDmData.h"
@@ -14,7 +15,6 @@
 #include "platform/wcl/TPanel.h"
 #include "platform/wcl/TPopupMenu.h"
 #include "platform/wcl/TScreen.h"
-#include "platform/wcl/WinApi.h"
 #include "treelist/TreeListView.h"
 
 #include <cmath>
@@ -137,17 +137,6 @@ void TFrmSFTP::FormResize(TObject*)
     LoadFileIcon(FileViewLocalNew, ImageListLocal, GetLocalRootDir());
     FileViewLocalNew->EndUpdate();
 }
-
-namespace {
-
-void PopupAtCursor(TPopupMenu* Menu)
-{
-    TPoint cursor;
-    GetCursorPos(cursor);
-    Menu->Popup(cursor.X, cursor.Y);
-}
-
-} // namespace
 
 void TFrmSFTP::BFileClick(TObject*)
 {

@@ -176,6 +176,8 @@ public:
     // Delete (USFTPDelete.cpp).
     void AcDeleteExecute(TObject* Sender);
     void DelLocalDirectory(const QString& DirPath);
+    // Empties the folder, makes it removable and removes it (a link alone).
+    void RemoveLocalFolder(const QString& Path);
 
     // Make Dir, Rename, Refresh, Open File/Folder (USFTPFileCommands.cpp).
     void AcMakeDirExecute(TObject* Sender);

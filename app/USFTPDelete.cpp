@@ -14,27 +14,6 @@
 #include "platform/wcl/TPanel.h"
 #include "treelist/TTreeListItem.h"
 
-namespace {
-
-bool isSymLink(const QString& Path)
-{
-    const int32_t attr = FileGetAttr(Path);
-    return attr != faInvalid && (attr & faSymLink) != 0;
-}
-
-// Empties a folder, makes it removable and removes it. A link to a folder
-// is removed itself: what it leads to lies outside the chosen tree.
-void removeLocalFolder(TFrmSFTP* Frm, const QString& Path, bool IsLink)
-{
-    if (!IsLink) {
-        Frm->DelLocalDirectory(Path);
-        FileSetAttr(Path, faArchive);
-    }
-    RemoveDir(Path);
-}
-
-} // namespace
-
 void TFrmSFTP::AcDeleteExecute(TObject*)
 {
     if (FocusedView != 1)
@@ -66,11 +45,23 @@ void TFrmSFTP::AcDeleteExecute(TObject*)
         if (row.Kind == 0)
             DeleteFile(path);
         else if (row.Kind == 1)
-            removeLocalFolder(this, path, isSymLink(path));
+            RemoveLocalFolder(path);
         Application->ProcessMessages();
     }
     PanelProperties->Hide();
     OpenLocalDir(lbLocalDir->Text(), QString());
+}
+
+void TFrmSFTP::RemoveLocalFolder(const QString& Path)
+{
+    // A link to a folder is removed itself: what it leads to lies outside
+    // the chosen tree, so it is neither emptied nor given new attributes.
+    const int32_t attr = FileGetAttr(Path);
+    if (attr == faInvalid || (attr & faSymLink) == 0) {
+        DelLocalDirectory(Path);
+        FileSetAttr(Path, faArchive);
+    }
+    RemoveDir(Path);
 }
 
 void TFrmSFTP::DelLocalDirectory(const QString& DirPath)
@@ -85,7 +76,7 @@ void TFrmSFTP::DelLocalDirectory(const QString& DirPath)
 
     WalkLocalFolder(DirPath, [this](const TSearchRec& Entry, const QString& Path) {
         if (Entry.Attr & faDirectory) {
-            removeLocalFolder(this, Path, Entry.Attr & faSymLink);
+            RemoveLocalFolder(Path);
             return;
         }
         // A link to a file goes itself; its target keeps its attributes.

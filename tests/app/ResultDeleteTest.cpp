@@ -9,6 +9,9 @@
 #include "treelist/TreeListView.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -160,6 +163,28 @@ TEST_F(ResultDeleteTest, FolderGoesWithEverythingInIt)
     EXPECT_TRUE(Exists("keep.txt"));
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(RowNames(), (QStringList{"..", "keep.txt"}));
+}
+
+TEST_F(ResultDeleteTest, AFolderRowThatIsALinkGoesAloneAndItsTargetKeepsEverything)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QFile keep(outside.path() + QStringLiteral("/keep.txt"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    FileSetAttr(outside.path(), faReadOnly);
+    ASSERT_TRUE(QFile::link(outside.path(), Root() + QStringLiteral("link")));
+    AddRow("link", Root(), 1);
+    FrmResult->AcSelectAllExecute(nullptr);
+    auto run = AnswerDialogs({"Yes"});
+
+    FrmResult->AcDeleteExecute(nullptr);
+
+    EXPECT_EQ(TextsOf(*run), QStringList{Question("link")});
+    EXPECT_FALSE(QFileInfo(Root() + QStringLiteral("link")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + QStringLiteral("/keep.txt")));
+    EXPECT_TRUE(FileGetAttr(outside.path()) & faReadOnly);
+    FileSetAttr(outside.path(), 0);
 }
 
 TEST_F(ResultDeleteTest, StopWhileAFolderIsEmptiedEndsItPartWay)
