@@ -9,9 +9,7 @@
 #include "platform/wcl/TLabel.h"
 #include "platform/wcl/TScreen.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -193,28 +191,11 @@ TEST_F(AboutTest, LinesSpanTheBoxFromTheTopAndTheAddressSitsAtTheBottom)
 // link hands the launcher that link.
 TEST_F(AboutTest, TheLinksOpenMailAndTheWebSite)
 {
-    QTemporaryDir bin;
-    const QString record = bin.filePath(u"opened"_qs);
-    {
-        QFile launcher(bin.filePath(u"xdg-open"_qs));
-        ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-        launcher.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$(dirname \"$0\")/opened\"\n");
-        launcher.close();
-        ASSERT_TRUE(launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
-    const QByteArray savedPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + savedPath);
-
+    TRecordingLauncher launcher;
     // What the launcher received for a click on the link.
     const auto opened = [&](TLabel* link) {
-        QFile::remove(record);
         MouseClick(link, {link->Width() / 2, link->Height() / 2});
-        // The launcher runs detached: wait until it has written its record.
-        QDeadlineTimer deadline(std::chrono::seconds(60));
-        while (!QFile::exists(record) && !deadline.hasExpired())
-            QThread::msleep(5);
-        QFile f(record);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : u"<not opened>"_qs;
+        return launcher.Opened();
     };
     QString mail, site, email;
     WhileShown([&] { FModule->About(FSender.get(), true); },
@@ -223,7 +204,6 @@ TEST_F(AboutTest, TheLinksOpenMailAndTheWebSite)
                    mail = opened(box->LEmail);
                    site = opened(box->LURL);
                });
-    qputenv("PATH", savedPath);
 
     EXPECT_EQ(mail, u"mailto:"_qs + email + u"?subject=Question%20about%20Quillon"_qs);
     EXPECT_EQ(site, u"https://www.tessaral.org"_qs);

@@ -288,29 +288,13 @@ TEST_F(FileCommands, RenameAndOpenDoNothingBeforeTheListHadTheFocus)
 
 TEST_F(FileCommands, OpenHandsTheRowsFullPathToTheDesktopLauncher)
 {
-    // A launcher of our own on PATH notes what it was asked to open.
-    QTemporaryDir bin;
-    ASSERT_TRUE(bin.isValid());
-    const QString record = bin.filePath(QStringLiteral("opened"));
-    QFile launcher(bin.filePath(QStringLiteral("xdg-open")));
-    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-    launcher.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.toUtf8() + ".part\" && mv \"" + record.toUtf8() +
-                   ".part\" \"" + record.toUtf8() + "\"\n");
-    launcher.close();
-    launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.path().toUtf8() + ':' + oldPath);
-
+    TRecordingLauncher launcher;
     MakeFolder(QStringLiteral("my folder"));
     ListDir();
     FocusList(Row(QStringLiteral("my folder")));
     const QStringList before = RowNames();
     Press(Qt::Key_F4);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, 10000));
-    qputenv("PATH", oldPath);
-    QFile opened(record);
-    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(opened.readAll()), PathOf(QStringLiteral("my folder")));
+    EXPECT_EQ(launcher.Opened(), PathOf(QStringLiteral("my folder")));
     EXPECT_EQ(RowNames(), before);
     EXPECT_EQ(SelectedRowNames(List()), QStringList{"my folder"});
 }

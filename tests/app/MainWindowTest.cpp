@@ -147,12 +147,14 @@ TRecordingLauncher::~TRecordingLauncher()
     qputenv("PATH", OldPath);
 }
 
-QString TRecordingLauncher::Opened() const
+QString TRecordingLauncher::Opened()
 {
     if (!QTest::qWaitFor([this] { return QFile::exists(Record); }, 10000))
         return QString();
     QFile opened(Record);
     if (!opened.open(QIODevice::ReadOnly))
         return QString();
-    return QString::fromUtf8(opened.readAll());
+    const QString argument = QString::fromUtf8(opened.readAll());
+    opened.remove();
+    return argument;
 }

@@ -25,8 +25,8 @@ public:
     TRecordingLauncher();
     ~TRecordingLauncher();
     // Waits for the launcher to run and returns its argument (empty when it
-    // did not run).
-    QString Opened() const;
+    // did not run); the next call waits for the next run.
+    QString Opened();
 
 private:
     QTemporaryDir Bin;
