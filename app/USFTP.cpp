@@ -48,7 +48,10 @@ TFrmSFTP::TFrmSFTP(TComponent* AOwner) : TForm(AOwner)
     CreateComponents();
 }
 
-TFrmSFTP::~TFrmSFTP() = default;
+TFrmSFTP::~TFrmSFTP()
+{
+    BeforeDestruction();
+}
 
 void TFrmSFTP::FormCreate(TObject*)
 {

@@ -141,7 +141,8 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
 QString TFrmSFTP::GetLocalRootDir() const
 {
     const QString dir = lbLocalDir->Text();
-    if (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\')))
+    // "\\" is an ordinary character of a name here, not a delimiter.
+    if (dir.endsWith(PathDelim))
         return dir;
     return dir + PathDelim;
 }

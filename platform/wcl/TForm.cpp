@@ -55,10 +55,18 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 TForm::~TForm()
 {
     Destroying();
-    if (OnDestroy)
-        OnDestroy(this);
+    BeforeDestruction();
     if (FModalLoop)
         FModalLoop->quit();
+}
+
+void TForm::BeforeDestruction()
+{
+    if (FDestroyRun)
+        return;
+    FDestroyRun = true;
+    if (OnDestroy)
+        OnDestroy(this);
 }
 
 void TForm::AfterConstruction()

@@ -43,6 +43,10 @@ public:
 
     // Runs OnCreate once.
     void AfterConstruction();
+    // Runs OnDestroy, once. A form whose OnDestroy handler is one of its own
+    // methods calls it first in its destructor, while the form is whole;
+    // otherwise the base destructor runs the event.
+    void BeforeDestruction();
 
     // The caption is the window title.
     void SetText(const QString& Value) override;
@@ -129,6 +133,7 @@ private:
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
     TPosition FPosition = poDefaultPosOnly;
     bool FCreated = false;
+    bool FDestroyRun = false;
     bool FShownOnce = false;
     bool FKeyPreview = false;
     bool FModal = false;

@@ -126,6 +126,14 @@ TEST_F(TMainWindowTest, ATrailingDelimiterIsDroppedOnce)
     EXPECT_EQ(Form->GetLocalRootDir(), PathOf("sub/"));
 }
 
+TEST_F(TMainWindowTest, ABackslashEndingAFolderNameIsPartOfTheName)
+{
+    MakeFile(QStringLiteral("back\\/inner.txt"));
+    Form->OpenLocalDir(PathOf(QStringLiteral("back\\")), QString());
+    EXPECT_EQ(RowNames(), (QStringList{"..", "inner.txt"}));
+    EXPECT_EQ(Form->GetLocalRootDir(), PathOf(QStringLiteral("back\\/")));
+}
+
 TEST_F(TMainWindowTest, TheRootIsListedWithoutParentRow)
 {
     for (const QString& path : {QStringLiteral("/"), QStringLiteral("/.."), QStringLiteral("//")}) {

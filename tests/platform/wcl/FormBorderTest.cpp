@@ -97,3 +97,28 @@ TEST(FormBorder, OnDestroyRunsWhileTheComponentsStillExist)
     delete form;
     EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("child there")});
 }
+
+namespace {
+
+// A form whose OnDestroy handler is its own method, reading its own field.
+class TFormWithDestroyHandler : public TForm {
+public:
+    TFormWithDestroyHandler(std::vector<QString>& Seen) : TForm(nullptr), FSeen(Seen), FNote(QStringLiteral("whole"))
+    {
+        OnDestroy = [this](TObject*) { FSeen.push_back(FNote); };
+    }
+    ~TFormWithDestroyHandler() override { BeforeDestruction(); }
+
+private:
+    std::vector<QString>& FSeen;
+    QString FNote;
+};
+
+} // namespace
+
+TEST(FormBorder, ADerivedFormRunsOnDestroyOnceWhileItIsWhole)
+{
+    std::vector<QString> seen;
+    delete new TFormWithDestroyHandler(seen);
+    EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("whole")});
+}
