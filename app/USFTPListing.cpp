@@ -141,7 +141,7 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
 QString TFrmSFTP::GetLocalRootDir() const
 {
     const QString dir = lbLocalDir->Text();
-    // "\\" is an ordinary character of a name here, not a delimiter.
+    // A backslash is an ordinary character of a name here, not a delimiter.
     if (dir.endsWith(PathDelim))
         return dir;
     return dir + PathDelim;
