@@ -51,8 +51,6 @@ void TTreeListItem::teardown()
         view->f_searchMarkItem = nullptr;
         view->f_searchMarkVisible = false;
     }
-    if (view->hotTrackedRecordItem && F_RecordItems && F_RecordItems->IndexOf(view->hotTrackedRecordItem) >= 0)
-        view->hotTrackedRecordItem = nullptr;
     if (F_RecordItems) {
         F_RecordItems->onListEvent = nullptr;
         delete F_RecordItems;

@@ -11,7 +11,13 @@ TTreeListRecordItem::TTreeListRecordItem(TTreeListItem* aparent, const QString& 
     SetText(caption);
 }
 
-TTreeListRecordItem::~TTreeListRecordItem() = default;
+TTreeListRecordItem::~TTreeListRecordItem()
+{
+    // A freed cell must not stay the one the mouse hot-tracks.
+    TTreeListView* view = F_Parent ? F_Parent->F_TreeListView : nullptr;
+    if (view && view->hotTrackedRecordItem == this)
+        view->hotTrackedRecordItem = nullptr;
+}
 
 void TTreeListRecordItem::SetText(const QString& value)
 {

@@ -277,6 +277,16 @@ TEST_F(Mouse, HotTrackingAfterTheItemsWereClearedFollowsTheNewCell)
     EXPECT_EQ(view->Cursor(), crHandPoint);
 }
 
+TEST_F(Mouse, AFreedHotTrackedCellIsForgotten)
+{
+    view->SetOptions(view->Options() + tlvoHotTrackRecordTextItems);
+    MouseMove(view, rowPoint("r1", 20));
+    TTreeListRecordItem* cell = item("r1")->RecordItems()->Get(0);
+    ASSERT_EQ(view->hotTrackedRecordItem, cell);
+    item("r1")->RecordItems()->RemoveObject(cell);
+    EXPECT_EQ(view->hotTrackedRecordItem, nullptr);
+}
+
 TEST_F(Mouse, DragScrollingSelectsAtTheReleaseAndMovesTheContent)
 {
     // Without multiple selection: a drag would also pull a rubber band.
