@@ -36,12 +36,12 @@ void TBitmap::Assign(TPersistent* Source)
 
 int32_t TBitmap::Width() const
 {
-    return FImage->width();
+    return FWidth;
 }
 
 int32_t TBitmap::Height() const
 {
-    return FImage->height();
+    return FHeight;
 }
 
 void TBitmap::SetWidth(int32_t value)
@@ -60,6 +60,8 @@ void TBitmap::SetSize(int32_t width, int32_t height)
     height = std::max(height, 0);
     if (width == Width() && height == Height())
         return;
+    FWidth = width;
+    FHeight = height;
     QImage resized;
     if (width > 0 && height > 0) {
         resized = QImage(width, height, kFormat);
@@ -82,6 +84,8 @@ void TBitmap::LoadFromFile(const QString& fileName)
 void TBitmap::SetImage(const QImage& image)
 {
     *FImage = image.isNull() ? QImage() : image.convertToFormat(kFormat);
+    FWidth = FImage->width();
+    FHeight = FImage->height();
     Changed();
 }
 

@@ -38,6 +38,10 @@ protected:
     void Draw(TCanvas* canvas, const TRect& rect) override;
 
 private:
+    // The size as set: a bitmap keeps one side while the other is still 0,
+    // though it holds no pixels until both are set.
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
     std::unique_ptr<QImage> FImage;
     std::unique_ptr<TCanvas> FCanvas;
 };

@@ -54,6 +54,23 @@ TEST(TBitmap, ResizingKeepsThePictureAndFillsNewAreaWithTheBrush)
     EXPECT_TRUE(bitmap.Empty());
 }
 
+TEST(TBitmap, SidesSetOneAtATimeBothCount)
+{
+    TBitmap bitmap;
+    bitmap.SetWidth(12);
+    EXPECT_EQ(bitmap.Width(), 12);
+    EXPECT_EQ(bitmap.Height(), 0);
+    EXPECT_TRUE(bitmap.Empty());
+    bitmap.SetHeight(7);
+    EXPECT_EQ(bitmap.Width(), 12);
+    EXPECT_EQ(bitmap.Height(), 7);
+    EXPECT_EQ(bitmap.Image().size(), QSize(12, 7));
+    EXPECT_EQ(CountColour(bitmap.Image(), White), 12 * 7);
+    bitmap.SetWidth(0);
+    EXPECT_TRUE(bitmap.Empty());
+    EXPECT_EQ(bitmap.Height(), 7);
+}
+
 TEST(TBitmap, ASwappedControlCanvasDrawsIntoTheBitmapWhichThenCopiesBack)
 {
     QImage surface = WhiteImage(64, 32);
