@@ -4,7 +4,7 @@
 #include "MainWindowTest.h"
 #include "app/USFTP.h"
 #include "support/WclTest.h"
-#include "platform/rtl/PrintQString.h"
+#include "support/PrintQString.h"
 #include "platform/wcl/TButton.h"
 #include "platform/wcl/TLabel.h"
 #include "platform/wcl/TScreen.h"

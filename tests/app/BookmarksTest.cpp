@@ -6,7 +6,7 @@
 #include "app/USFTP.h"
 #include "platform/db/TDbDatabase.h"
 #include "platform/db/TDbQuery.h"
-#include "platform/rtl/PrintQString.h"
+#include "support/PrintQString.h"
 #include "treelist/TreeListView.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "MainWindowTest.h"
 #include "NoDialog.h"
 #include "app/DialogAnswers.h"
-#include "platform/rtl/PrintQString.h"
+#include "support/PrintQString.h"
 
 #include "app/USFTP.h"
 #include "platform/wcl/TAction.h"

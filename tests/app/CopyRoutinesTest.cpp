@@ -1,7 +1,7 @@
 #include "app/DialogAnswers.h"
 #include "app/MessagePasses.h"
 #include "support/WclTest.h"
-#include "platform/rtl/PrintQString.h"
+#include "support/PrintQString.h"
 #include "platform/rtl/TempTree.h"
 
 #include "app/USFTP.h"

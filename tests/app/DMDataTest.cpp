@@ -5,7 +5,7 @@
 #include "platform/db/TDbQuery.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FilePath.h"
-#include "platform/rtl/PrintQString.h"
+#include "support/PrintQString.h"
 #include "platform/rtl/ParamStr.h"
 
 #include <QFile>

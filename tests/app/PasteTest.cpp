@@ -2,7 +2,7 @@
 #include "NoDialog.h"
 #include "app/DialogAnswers.h"
 #include "app/MessagePasses.h"
-#include "platform/rtl/PrintQString.h"
+#include "support/PrintQString.h"
 
 #include "app/FileViewForm.h"
 #include "app/USFTP.h"

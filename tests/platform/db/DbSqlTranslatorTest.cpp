@@ -1,5 +1,5 @@
 #include "BookmarkStatements.h"
-#include "platform/rtl/PrintQString.h"
+#include "support/PrintQString.h"
 #include "platform/db/DbSqlTokenizer.h"
 #include "platform/db/DbSqlTranslator.h"
 #include "platform/rtl/Exception.h"

@@ -2,7 +2,7 @@
 // A temporary folder for database files, and short ways to make databases
 // and run statements in tests.
 
-#include "platform/rtl/PrintQString.h"
+#include "support/PrintQString.h"
 #include "platform/db/TDbDatabase.h"
 #include "platform/db/TDbQuery.h"
 #include "platform/rtl/Exception.h"

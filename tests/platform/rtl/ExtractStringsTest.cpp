@@ -1,4 +1,4 @@
-#include "PrintQString.h"
+#include "support/PrintQString.h"
 
 #include "platform/rtl/ExtractStrings.h"
 #include "platform/rtl/TStringList.h"

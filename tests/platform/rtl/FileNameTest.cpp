@@ -1,4 +1,4 @@
-#include "PrintQString.h"
+#include "support/PrintQString.h"
 #include "Utf16Units.h"
 
 #include "platform/rtl/FileName.h"

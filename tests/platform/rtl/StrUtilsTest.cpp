@@ -1,4 +1,4 @@
-#include "PrintQString.h"
+#include "support/PrintQString.h"
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrUtils.h"

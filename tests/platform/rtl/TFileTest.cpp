@@ -1,4 +1,4 @@
-#include "PrintQString.h"
+#include "support/PrintQString.h"
 #include "TempTree.h"
 
 #include "platform/rtl/Exception.h"

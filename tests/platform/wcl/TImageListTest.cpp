@@ -1,3 +1,4 @@
+#include "ColourStrip.h"
 #include "platform/rtl/Exception.h"
 #include "platform/wcl/TBitmap.h"
 #include "platform/wcl/TIcon.h"
@@ -9,20 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A bitmap of solid squares side by side, one per colour.
-std::unique_ptr<TBitmap> Strip(std::initializer_list<TColor> colours, int size = 16)
-{
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetSize(size * int(colours.size()), size);
-    int x = 0;
-    for (TColor c : colours) {
-        bitmap->Canvas()->Brush()->SetColor(c);
-        bitmap->Canvas()->FillRect(Rect(x, 0, x + size, size));
-        x += size;
-    }
-    return bitmap;
-}
 
 class ImageList : public ::testing::Test {
 protected:
@@ -51,10 +38,10 @@ TEST_F(ImageList, AddsPicturesCutToTheListWidth)
     EXPECT_EQ(List.Width(), 16);
     EXPECT_EQ(List.Height(), 16);
     EXPECT_EQ(List.Count(), 0);
-    auto strip = Strip({clRed, clBlue});
+    auto strip = ColourStrip({clRed, clBlue});
     EXPECT_EQ(List.Add(strip.get(), nullptr), 0);
     EXPECT_EQ(List.Count(), 2);
-    auto green = Strip({clGreen});
+    auto green = ColourStrip({clGreen});
     EXPECT_EQ(List.Add(green.get(), nullptr), 2);
     EXPECT_EQ(List.Count(), 3);
     EXPECT_EQ(Changes, 2);
@@ -73,7 +60,7 @@ TEST_F(ImageList, AddsPicturesCutToTheListWidth)
 
 TEST_F(ImageList, DeleteRemovesOnePictureAndChecksTheIndex)
 {
-    auto strip = Strip({clRed, clBlue, clGreen});
+    auto strip = ColourStrip({clRed, clBlue, clGreen});
     List.Add(strip.get(), nullptr);
     List.Delete(0);
     EXPECT_EQ(List.Count(), 2);
@@ -97,7 +84,7 @@ TEST_F(ImageList, DeleteRemovesOnePictureAndChecksTheIndex)
 
 TEST_F(ImageList, DrawingOutsideTheListDrawsNothing)
 {
-    auto strip = Strip({clRed});
+    auto strip = ColourStrip({clRed});
     List.Add(strip.get(), nullptr);
     const QImage before = Surface.copy();
     List.Draw(&Canvas, 0, 0, 1);
@@ -108,7 +95,7 @@ TEST_F(ImageList, DrawingOutsideTheListDrawsNothing)
 
 TEST_F(ImageList, MasksMakePixelsTransparent)
 {
-    auto image = Strip({clRed});
+    auto image = ColourStrip({clRed});
     image->Canvas()->SetPixels(0, 15, clBlue);
     TBitmap mask;
     mask.SetSize(16, 16);
@@ -157,7 +144,7 @@ TEST_F(ImageList, IconsAreStretchedToTheListSize)
 
 TEST_F(ImageList, ChangingTheSizeEmptiesTheList)
 {
-    auto strip = Strip({clRed, clBlue});
+    auto strip = ColourStrip({clRed, clBlue});
     List.Add(strip.get(), nullptr);
     List.SetWidth(16);
     EXPECT_EQ(List.Count(), 2);
@@ -173,7 +160,7 @@ TEST_F(ImageList, ChangingTheSizeEmptiesTheList)
 
 TEST_F(ImageList, GetBitmapAndGetIconGiveThePictureAtTheListSize)
 {
-    auto image = Strip({clRed});
+    auto image = ColourStrip({clRed});
     TBitmap mask;
     mask.SetSize(16, 16);
     mask.Canvas()->Brush()->SetColor(clBlack);
@@ -201,7 +188,7 @@ TEST_F(ImageList, GetBitmapAndGetIconGiveThePictureAtTheListSize)
 
 TEST_F(ImageList, DisabledPicturesAreGreyAndFaded)
 {
-    auto strip = Strip({clBlue});
+    auto strip = ColourStrip({clBlue});
     List.Add(strip.get(), nullptr);
     Surface.fill(Qt::white);
     List.Draw(&Canvas, 0, 0, 0, false);

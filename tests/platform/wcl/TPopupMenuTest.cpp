@@ -1,3 +1,4 @@
+#include "NextWindow.h"
 #include "support/WclTest.h"
 
 #include "platform/wcl/TApplication.h"
@@ -13,28 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Runs Act on the menu once it has popped up.
-void WhenMenuShows(const std::function<void(QMenu*)>& Act)
-{
-    auto* timer = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, Act] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible()) {
-            if (++*tries > 2000) {
-                timer->deleteLater();
-                ADD_FAILURE() << "no menu popped up";
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        Act(menu);
-    });
-    timer->start();
-}
 
 QStringList TextsOf(QMenu* menu)
 {
@@ -99,7 +78,7 @@ TEST_F(PopupMenu, ShowsAtTheScreenPointAfterOnPopupWithItsVisibleItems)
     QStringList shown;
     QPoint pos;
     bool logChecked = false, offEnabled = true;
-    WhenMenuShows([&](QMenu* menu) {
+    OnNextMenu([&](QMenu* menu) {
         shown = TextsOf(menu);
         pos = menu->pos();
         logChecked = ActionNamed(menu, QStringLiteral("Show Log"))->isChecked();
@@ -121,7 +100,7 @@ TEST_F(PopupMenu, ShowsAtTheScreenPointAfterOnPopupWithItsVisibleItems)
 
 TEST_F(PopupMenu, AChosenItemRunsItsClickAfterTheMenuHasClosed)
 {
-    WhenMenuShows([&](QMenu* menu) {
+    OnNextMenu([&](QMenu* menu) {
         QAction* action = ActionNamed(menu, QStringLiteral("Delete\tDel"));
         ASSERT_TRUE(action);
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
@@ -135,7 +114,7 @@ TEST_F(PopupMenu, AChosenItemRunsItsClickAfterTheMenuHasClosed)
 
 TEST_F(PopupMenu, AnItemFreedBeforeItsClickArrivesRunsNothing)
 {
-    WhenMenuShows([&](QMenu* menu) {
+    OnNextMenu([&](QMenu* menu) {
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
     });
@@ -148,7 +127,7 @@ TEST_F(PopupMenu, AnItemFreedBeforeItsClickArrivesRunsNothing)
 
 TEST_F(PopupMenu, EscapeClosesWithoutAClickAndAnEmptyMenuDoesNotShow)
 {
-    WhenMenuShows([](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); });
+    OnNextMenu([](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); });
     Menu->Popup(200, 200);
     ProcessEvents();
     EXPECT_TRUE(Clicked.empty());
@@ -172,7 +151,7 @@ TEST_F(PopupMenu, AnErrorInAClickGoesToTheApplication)
         reported.push_back(QString::fromUtf8(E.what()));
     };
     Log->OnClick = [](TObject*) { throw EMenuError(QStringLiteral("no log")); };
-    WhenMenuShows([&](QMenu* menu) {
+    OnNextMenu([&](QMenu* menu) {
         QAction* action = ActionNamed(menu, QStringLiteral("Show Log"));
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
     });
@@ -189,7 +168,7 @@ TEST_F(PopupMenu, SubmenusShowTheirItems)
     inner->SetCaption(QStringLiteral("Inner"));
     more->Add(inner);
     QStringList subTexts;
-    WhenMenuShows([&](QMenu* menu) {
+    OnNextMenu([&](QMenu* menu) {
         QAction* action = ActionNamed(menu, QStringLiteral("More"));
         ASSERT_TRUE(action && action->menu());
         subTexts = TextsOf(action->menu());
