@@ -6,6 +6,7 @@
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TControlBridge.h"
 #include "platform/wcl/TFont.h"
+#include "platform/rtl/ComponentReference.h"
 #include "platform/wcl/TPopupMenu.h"
 #include "platform/wcl/TSizeConstraints.h"
 #include "platform/wcl/TWinControl.h"
@@ -469,20 +470,13 @@ void TControl::SetCursor(TCursor Value)
 
 void TControl::SetPopupMenu(TPopupMenu* Value)
 {
-    if (FPopupMenu == Value)
-        return;
-    if (FPopupMenu)
-        FPopupMenu->RemoveFreeNotification(this);
-    FPopupMenu = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    ReferTo(this, FPopupMenu, Value);
 }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent && AComponent == static_cast<TComponent*>(FPopupMenu))
-        FPopupMenu = nullptr;
+    DropReference(FPopupMenu, AComponent, Operation);
 }
 
 void TControl::SetControlStyle(TControlStyle Value)

@@ -1,5 +1,7 @@
 #include "platform/wcl/TPopupMenu.h"
 
+#include "platform/rtl/ComponentReference.h"
+
 #include "platform/wcl/Guarded.h"
 #include "platform/wcl/TImageList.h"
 
@@ -69,35 +71,19 @@ TPopupMenu::~TPopupMenu()
 
 void TPopupMenu::SetImages(TImageList* Value)
 {
-    if (FImages == Value)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages)
-        FImages->FreeNotification(this);
+    ReferTo(this, FImages, Value);
 }
 
 void TPopupMenu::SetPopupComponent(TComponent* Value)
 {
-    if (FPopupComponent == Value)
-        return;
-    if (FPopupComponent)
-        FPopupComponent->RemoveFreeNotification(this);
-    FPopupComponent = Value;
-    if (FPopupComponent)
-        FPopupComponent->FreeNotification(this);
+    ReferTo(this, FPopupComponent, Value);
 }
 
 void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation != opRemove)
-        return;
-    if (AComponent == FImages)
-        FImages = nullptr;
-    if (AComponent == FPopupComponent)
-        FPopupComponent = nullptr;
+    DropReference(FImages, AComponent, Operation);
+    DropReference(FPopupComponent, AComponent, Operation);
 }
 
 void TPopupMenu::DoPopup()
