@@ -14,6 +14,7 @@
 #include "platform/wcl/TEdit.h"
 #include "treelist/TreeListView.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -157,13 +158,45 @@ QString TFrmSFTP::FormatFileSize(int64_t Size) const
     return FormatFloat(QStringLiteral("###0.##"), quotient) + QLatin1Char(' ') + QLatin1String(units[e]);
 }
 
+namespace {
+
+// A kind code; the usual one-digit text is read without the general parser,
+// since a sort of a large folder asks for it a few hundred thousand times.
+int32_t kindCodeOf(const QString& Cell)
+{
+    if (Cell.size() == 1 && Cell.at(0) >= u'0' && Cell.at(0) <= u'9')
+        return Cell.at(0).unicode() - u'0';
+    return StrToIntDef(Cell, 0);
+}
+
+char16_t lowerAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+// Whether A comes before B in code unit order after lower-casing the ASCII
+// letters, without copying either name.
+bool beforeAsciiLowered(const QString& A, const QString& B)
+{
+    const qsizetype n = std::min(A.size(), B.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = lowerAscii(A.at(i).unicode());
+        const char16_t b = lowerAscii(B.at(i).unicode());
+        if (a != b)
+            return a < b;
+    }
+    return A.size() < B.size();
+}
+
+} // namespace
+
 void TFrmSFTP::FileViewLocalNewCompareItems(TObject*, TTreeListItem* item1, TTreeListItem* item2, int32_t& result)
 {
-    result = StrToIntDef(item2->RecordItemsText(10), 0) - StrToIntDef(item1->RecordItemsText(10), 0);
+    result = kindCodeOf(item2->RecordItemsText(10)) - kindCodeOf(item1->RecordItemsText(10));
     if (result != 0)
         return;
-    // Code unit order after lower-casing the ASCII letters; never equal.
-    result = LowerCase(item1->RecordItemsText(0)) < LowerCase(item2->RecordItemsText(0)) ? -1 : 1;
+    // Never equal: equal names give +1.
+    result = beforeAsciiLowered(item1->RecordItemsText(0), item2->RecordItemsText(0)) ? -1 : 1;
 }
 
 void TFrmSFTP::FileViewLocalNewClick(TObject*)
