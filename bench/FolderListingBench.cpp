@@ -36,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "BenchSummary.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -252,16 +254,6 @@ void ListFolder(benchmark::State& state)
     state.counters["rows"] = window->Rows();
 }
 
-// Resident set size in bytes, from /proc/self/statm.
-int64_t ResidentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    int64_t size = 0;
-    int64_t resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
 // In a fresh child process: the resident bytes a listed folder holds beyond
 // the empty window, per row.
 template <typename Window>
@@ -269,43 +261,18 @@ int RunMemoryChild()
 {
     auto window = MakeWindow<Window>();
     QApplication::processEvents();
-    malloc_trim(0);
-    const int64_t before = ResidentBytes();
-    window->List();
-    malloc_trim(0);
-    const int64_t after = ResidentBytes();
-    std::printf("%.1f\n", double(after - before) / window->Rows());
-    return 0;
+    return bench::PrintResidentBytesPerItem([&] {
+        window->List();
+        return window->Rows();
+    });
 }
 
 // The folder is the parent's, so the children's setup stays out of the figure.
 double MemoryPerRow(const char* self, const char* which)
 {
-    QProcess child;
-    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--memory-child=") + QString::fromLatin1(which),
-                                               QStringLiteral("--folder=") + FolderPath(),
-                                               QStringLiteral("--list-size=%1x%2").arg(gListWidth).arg(gListHeight)});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
-        return -1;
-    return QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble();
-}
-
-// Keeps every run's time per iteration for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Time per iteration in the benchmark's unit, by benchmark name.
-    std::map<std::string, double> times;
-};
-
-void PrintLine(const char* task, const char* unit, double ours, double peer)
-{
-    std::printf("%-34s %14.2f %14.2f %8.3f  %s\n", task, ours, peer, peer > 0 ? ours / peer : 0.0, unit);
+    return bench::RunChild(self, {QStringLiteral("--memory-child=") + QString::fromLatin1(which),
+                                  QStringLiteral("--folder=") + FolderPath(),
+                                  QStringLiteral("--list-size=%1x%2").arg(gListWidth).arg(gListHeight)});
 }
 
 } // namespace
@@ -346,7 +313,7 @@ int main(int argc, char** argv)
     }
 
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double oursMemory = MemoryPerRow(argv[0], "tessaral");
@@ -357,8 +324,8 @@ int main(int argc, char** argv)
         auto it = reporter.times.find(name);
         return it == reporter.times.end() ? 0.0 : it->second;
     };
-    PrintLine("list 20000 files + 2000 folders", "ms", time("ListFolder/Tessaral"), time("ListFolder/QTreeWidget"));
-    PrintLine("memory per row (resident)", "bytes", oursMemory, peerMemory);
+    bench::PrintLine("list 20000 files + 2000 folders", "ms", time("ListFolder/Tessaral"), time("ListFolder/QTreeWidget"));
+    bench::PrintLine("memory per row (resident)", "bytes", oursMemory, peerMemory);
     benchmark::Shutdown();
     return 0;
 }

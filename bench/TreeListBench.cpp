@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include "BenchSummary.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -319,16 +321,6 @@ void ScrollRepaint(benchmark::State& state)
     RepaintInTheMiddle<List>(state, [](List& list, QImage& image, int i) { list.ScrollAndRender(image, i % 2); });
 }
 
-// Resident set size in bytes, from /proc/self/statm.
-int64_t ResidentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    int64_t size = 0;
-    int64_t resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
 // In a fresh child process: the resident bytes a filled list holds beyond
 // the empty one, per row.
 template <typename List>
@@ -336,40 +328,15 @@ int RunMemoryChild()
 {
     List list;
     QApplication::processEvents();
-    malloc_trim(0);
-    const int64_t before = ResidentBytes();
-    list.Fill();
-    malloc_trim(0);
-    const int64_t after = ResidentBytes();
-    std::printf("%.1f\n", double(after - before) / kRows);
-    return 0;
+    return bench::PrintResidentBytesPerItem([&] {
+        list.Fill();
+        return kRows;
+    });
 }
 
 double MemoryPerRow(const char* self, const char* which)
 {
-    QProcess child;
-    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--memory-child=") + QString::fromLatin1(which)});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
-        return -1;
-    return QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble();
-}
-
-// Keeps every run's time per iteration for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Time per iteration in the benchmark's unit, by benchmark name.
-    std::map<std::string, double> times;
-};
-
-void PrintLine(const char* task, const char* unit, double ours, double peer)
-{
-    std::printf("%-34s %14.2f %14.2f %8.3f  %s\n", task, ours, peer, peer > 0 ? ours / peer : 0.0, unit);
+    return bench::RunChild(self, {QStringLiteral("--memory-child=") + QString::fromLatin1(which)});
 }
 
 } // namespace
@@ -396,7 +363,7 @@ int main(int argc, char** argv)
     Rows();
 
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double oursMemory = MemoryPerRow(argv[0], "tessaral");
@@ -407,10 +374,10 @@ int main(int argc, char** argv)
         auto it = reporter.times.find(name);
         return it == reporter.times.end() ? 0.0 : it->second;
     };
-    PrintLine("fill 100000 rows + sort", "ms", time("FillAndSort/Tessaral"), time("FillAndSort/QTreeWidget"));
-    PrintLine("full repaint 1000x800, middle", "ms", time("FullRepaint/Tessaral"), time("FullRepaint/QTreeWidget"));
-    PrintLine("scroll one row + full repaint", "ms", time("ScrollRepaint/Tessaral"), time("ScrollRepaint/QTreeWidget"));
-    PrintLine("memory per row (resident)", "bytes", oursMemory, peerMemory);
+    bench::PrintLine("fill 100000 rows + sort", "ms", time("FillAndSort/Tessaral"), time("FillAndSort/QTreeWidget"));
+    bench::PrintLine("full repaint 1000x800, middle", "ms", time("FullRepaint/Tessaral"), time("FullRepaint/QTreeWidget"));
+    bench::PrintLine("scroll one row + full repaint", "ms", time("ScrollRepaint/Tessaral"), time("ScrollRepaint/QTreeWidget"));
+    bench::PrintLine("memory per row (resident)", "bytes", oursMemory, peerMemory);
     benchmark::Shutdown();
     return 0;
 }
