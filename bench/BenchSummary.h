@@ -67,7 +67,19 @@ public:
     }
     // Time per iteration in the benchmark's unit, by benchmark name.
     std::map<std::string, double> times;
+
+    // The time of the benchmark Name (0 when it did not run).
+    double Time(const std::string& Name) const
+    {
+        auto it = times.find(Name);
+        return it == times.end() ? 0.0 : it->second;
+    }
 };
+
+inline void PrintHeader()
+{
+    std::printf("\n%-34s %14s %14s %8s\n", "task", "Tessaral", "QTreeWidget", "ratio");
+}
 
 inline void PrintLine(const char* task, const char* unit, double ours, double peer)
 {

@@ -319,12 +319,8 @@ int main(int argc, char** argv)
     const double oursMemory = MemoryPerRow(argv[0], "tessaral");
     const double peerMemory = MemoryPerRow(argv[0], "peer");
 
-    std::printf("\n%-34s %14s %14s %8s\n", "task", "Tessaral", "QTreeWidget", "ratio");
-    auto time = [&](const char* name) {
-        auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    bench::PrintLine("list 20000 files + 2000 folders", "ms", time("ListFolder/Tessaral"), time("ListFolder/QTreeWidget"));
+    bench::PrintHeader();
+    bench::PrintLine("list 20000 files + 2000 folders", "ms", reporter.Time("ListFolder/Tessaral"), reporter.Time("ListFolder/QTreeWidget"));
     bench::PrintLine("memory per row (resident)", "bytes", oursMemory, peerMemory);
     benchmark::Shutdown();
     return 0;

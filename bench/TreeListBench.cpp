@@ -369,14 +369,10 @@ int main(int argc, char** argv)
     const double oursMemory = MemoryPerRow(argv[0], "tessaral");
     const double peerMemory = MemoryPerRow(argv[0], "peer");
 
-    std::printf("\n%-34s %14s %14s %8s\n", "task", "Tessaral", "QTreeWidget", "ratio");
-    auto time = [&](const char* name) {
-        auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    bench::PrintLine("fill 100000 rows + sort", "ms", time("FillAndSort/Tessaral"), time("FillAndSort/QTreeWidget"));
-    bench::PrintLine("full repaint 1000x800, middle", "ms", time("FullRepaint/Tessaral"), time("FullRepaint/QTreeWidget"));
-    bench::PrintLine("scroll one row + full repaint", "ms", time("ScrollRepaint/Tessaral"), time("ScrollRepaint/QTreeWidget"));
+    bench::PrintHeader();
+    bench::PrintLine("fill 100000 rows + sort", "ms", reporter.Time("FillAndSort/Tessaral"), reporter.Time("FillAndSort/QTreeWidget"));
+    bench::PrintLine("full repaint 1000x800, middle", "ms", reporter.Time("FullRepaint/Tessaral"), reporter.Time("FullRepaint/QTreeWidget"));
+    bench::PrintLine("scroll one row + full repaint", "ms", reporter.Time("ScrollRepaint/Tessaral"), reporter.Time("ScrollRepaint/QTreeWidget"));
     bench::PrintLine("memory per row (resident)", "bytes", oursMemory, peerMemory);
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,7 @@
 // the marks on the window, the highlight-all toggle, the paging keys in the
 // edit and Esc, all through the event queue.
 
+#include "SearchBarControls.h"
 #include "TreeListInputTest.h"
 
 #include "platform/wcl/TBitmap.h"
@@ -47,12 +48,9 @@ protected:
         view->EndUpdate();
         view->CreateSearchBar();
         bar = view->SearchBar();
-        for (int32_t i = 0; i < bar->ControlCount(); ++i) {
-            if (auto* e = dynamic_cast<TEdit*>(bar->Controls(i)))
-                edit = e;
-            if (auto* b = dynamic_cast<TSpeedButton*>(bar->Controls(i)); b && b->Caption() == bar->HighlightText())
-                highlight = b;
-        }
+        const TSearchBarControls controls = SearchBarControls(bar);
+        edit = controls.Edit;
+        highlight = controls.Highlight;
         ASSERT_TRUE(edit && highlight);
         bar->Hide();
         settle();

@@ -1,6 +1,7 @@
 // The view's handlers of its find bar, driven through the bar's edit and the
 // view's keys.
 
+#include "SearchBarControls.h"
 #include "TreeListInputTest.h"
 
 #include "platform/rtl/TStrings.h"
@@ -25,12 +26,9 @@ protected:
         view->EndUpdate();
         view->CreateSearchBar();
         bar = view->SearchBar();
-        for (int32_t i = 0; i < bar->ControlCount(); ++i) {
-            if (auto* e = dynamic_cast<TEdit*>(bar->Controls(i)))
-                edit = e;
-            if (auto* b = dynamic_cast<TSpeedButton*>(bar->Controls(i)); b && b->Caption() == bar->HighlightText())
-                highlight = b;
-        }
+        const TSearchBarControls controls = SearchBarControls(bar);
+        edit = controls.Edit;
+        highlight = controls.Highlight;
         ASSERT_TRUE(edit && highlight);
         settle();
         selects();
