@@ -175,8 +175,10 @@ public:
 
     // Delete (USFTPDelete.cpp).
     void AcDeleteExecute(TObject* Sender);
+    // Removes what the folder holds, not the folder; a link is not entered.
     void DelLocalDirectory(const QString& DirPath);
-    // Empties the folder, makes it removable and removes it (a link alone).
+    // Empties the folder through folder handles, depth first, makes it
+    // removable and removes it; a link goes alone, never entered.
     void RemoveLocalFolder(const QString& Path);
 
     // Make Dir, Rename, Refresh, Open File/Folder (USFTPFileCommands.cpp).

@@ -4,10 +4,13 @@
 #include "app/USFTP.h"
 
 #include "app/FileListRows.h"
-#include "app/LocalFolderWalk.h"
 #include "platform/rtl/FileAttributes.h"
+#include "platform/rtl/FileName.h"
+#include "platform/rtl/FilePath.h"
 #include "platform/rtl/FileSystem.h"
+#include "platform/rtl/FolderHandleAttributes.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TTreeRemoval.h"
 #include "platform/wcl/MessageDlg.h"
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TEdit.h"
@@ -52,36 +55,46 @@ void TFrmSFTP::AcDeleteExecute(TObject*)
     OpenLocalDir(lbLocalDir->Text(), QString());
 }
 
-void TFrmSFTP::RemoveLocalFolder(const QString& Path)
-{
-    // A link to a folder is removed itself: what it leads to lies outside
-    // the chosen tree, so it is neither emptied nor given new attributes.
-    const int32_t attr = FileGetAttr(Path);
-    if (attr == faInvalid || (attr & faSymLink) == 0) {
-        DelLocalDirectory(Path);
-        FileSetAttr(Path, faArchive);
+namespace {
+
+// The removal of a chosen folder: the stop flag is heard before each entry
+// and window messages are handled after each, as the working panel needs.
+// Every entry is given the archive attribute alone before it goes, so that
+// nothing read-only stays behind; a link goes without that, its target
+// keeping its attributes. Failures are left to show in the next listing.
+class TLocalFolderRemoval : public TTreeRemoval {
+protected:
+    void Opened(const TFolderHandle& Folder) override { FileSetAttr(Folder, faArchive); }
+    void RemovingFile(const TFolderHandle& Parent, const QByteArray& Name) override
+    {
+        FileSetAttrAt(Parent, Name, faArchive);
     }
-    RemoveDir(Path);
-}
+    void RemovingFolder(const TFolderHandle& Parent, const QByteArray& Name) override
+    {
+        FileSetAttrAt(Parent, Name, faArchive);
+    }
+    bool Stopped() override { return StopOperation; }
+    void EntryDone() override { Application->ProcessMessages(); }
+};
+
+} // namespace
 
 void TFrmSFTP::DelLocalDirectory(const QString& DirPath)
 {
-    const int32_t attr = FileGetAttr(DirPath);
-    // A link is never entered, so nothing outside the chosen tree goes.
-    if (attr != faInvalid && (attr & faSymLink))
-        return;
-    // Without the owner's write permission a folder here keeps its entries.
-    if (attr != faInvalid && (attr & faReadOnly))
-        FileSetAttr(DirPath, faArchive);
+    // A link given here is not entered.
+    const TFolderHandle folder = TFolderHandle::Open(DirPath);
+    QByteArray path;
+    if (folder.IsOpen() && FileNameToBytes(DirPath, path))
+        TLocalFolderRemoval().Empty(folder, path);
+}
 
-    WalkLocalFolder(DirPath, [this](const TSearchRec& Entry, const QString& Path) {
-        if (Entry.Attr & faDirectory) {
-            RemoveLocalFolder(Path);
-            return;
-        }
-        // A link to a file goes itself; its target keeps its attributes.
-        if (!(Entry.Attr & faSymLink) && Entry.Attr != faArchive)
-            FileSetAttr(Path, faArchive);
-        DeleteFile(Path);
-    });
+void TFrmSFTP::RemoveLocalFolder(const QString& Path)
+{
+    // The folder the path leads to is where the user chose; below it the
+    // walk goes by handles only.
+    const TFolderHandle parent = TFolderHandle::Open(ExtractFileDir(Path), true);
+    QByteArray name;
+    if (!parent.IsOpen() || !FileNameToBytes(ExtractFileName(Path), name))
+        return;
+    TLocalFolderRemoval().Remove(parent, name, name);
 }

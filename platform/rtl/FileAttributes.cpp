@@ -83,6 +83,11 @@ int32_t FileSetAttr(const QString& FileName, int32_t Attr)
     QByteArray sysPath;
     if (!FileNameToBytes(FileName, sysPath))
         return errno;
+    return WriteAttributes(sysPath, Attr);
+}
+
+int32_t WriteAttributes(const QByteArray& sysPath, int32_t Attr)
+{
     struct stat st {};
     if (stat(sysPath.constData(), &st) != 0)
         return errno;

@@ -16,6 +16,10 @@
 int32_t AttributesFromStat(const QByteArray& sysPath, const QString& name, const struct stat& linkStat,
                            const struct stat& target, bool targetValid);
 
+// FileSetAttr on the entry sysPath leads to (links followed); returns 0 or
+// the error number.
+int32_t WriteAttributes(const QByteArray& sysPath, int32_t Attr);
+
 // Raise EFileNotFoundException when no file (any entry but a folder) is at
 // path, EDirectoryNotFoundException when its folder is missing as well;
 // RequireDirectory raises EDirectoryNotFoundException without a folder.

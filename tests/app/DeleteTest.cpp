@@ -296,6 +296,47 @@ TEST_F(DeleteTest, ChosenLinkToAFolderGoesAloneAndLinksInsideNeverLeadOut)
     FileSetAttr(outside.path(), 0);
 }
 
+// Something else swaps the folder being emptied for a link to a folder whose
+// files have the same names, between two entries of the walk: the walk goes
+// on in the folder it holds, and the files the link leads to stay as they
+// were.
+TEST_F(DeleteTest, AFolderSwappedForALinkDuringTheWalkLeadsNowhereOutside)
+{
+    const QStringList names{"f1", "f2", "f3", "f4", "f5", "f6"};
+    for (const QString& name : names) {
+        MakeFile(QStringLiteral("tree/sub/") + name, 4);
+        MakeFile(QStringLiteral("outside/") + name, 8, faReadOnly);
+    }
+    MakeFolder(QStringLiteral("parked"));
+    ListDir();
+    Choose({QStringLiteral("tree")});
+    auto run = AnswerDialogs({QStringLiteral("Yes")});
+    bool swapped = false;
+    TMessagePasses swap([&] {
+        if (swapped || QDir(PathOf(QStringLiteral("tree/sub"))).entryList(QDir::Files).size() == names.size())
+            return;
+        swapped = true;
+        ASSERT_TRUE(QDir().rename(PathOf(QStringLiteral("tree/sub")), PathOf(QStringLiteral("parked/sub"))));
+        ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("outside")), PathOf(QStringLiteral("tree/sub"))));
+    });
+
+    Form->AcDeleteExecute(nullptr);
+    swap.Stop();
+
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(run->Answered(), 1);
+    const QDir outside(PathOf(QStringLiteral("outside")));
+    EXPECT_EQ(outside.entryList(QDir::Files, QDir::Name), names);
+    for (const QString& name : names) {
+        EXPECT_EQ(QFileInfo(outside.filePath(name)).size(), 8) << name.toStdString();
+        EXPECT_TRUE(FileGetAttr(outside.filePath(name)) & faReadOnly) << name.toStdString();
+        FileSetAttr(outside.filePath(name), 0);
+    }
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("parked/sub"))).entryList(QDir::Files), QStringList{});
+    EXPECT_FALSE(OnDisk(QStringLiteral("tree")));
+    EXPECT_EQ(RowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("outside"), QStringLiteral("parked")}));
+}
+
 TEST_F(DeleteTest, NothingWithoutTheListsPane)
 {
     MakeFile(QStringLiteral("a.txt"));

@@ -1,0 +1,45 @@
+#pragma once
+// A folder held open by a handle. Walks that change or remove things go
+// from handle to handle and name their entries relative to the open folder,
+// never by a path text resolved again: a folder that something else swaps
+// for a link meanwhile cannot lead them out of the tree they were given.
+
+#include <QByteArray>
+#include <QString>
+#include <sys/stat.h>
+#include <vector>
+
+class TFolderHandle {
+public:
+    TFolderHandle() = default;
+    ~TFolderHandle();
+    TFolderHandle(TFolderHandle&& Other) noexcept;
+    TFolderHandle& operator=(TFolderHandle&& Other) noexcept;
+    TFolderHandle(const TFolderHandle&) = delete;
+    TFolderHandle& operator=(const TFolderHandle&) = delete;
+
+    // Opens the folder a path names. A link at its end is followed only with
+    // FollowLast; otherwise the handle stays closed (errno ELOOP or ENOTDIR),
+    // so the link can be dealt with as itself.
+    static TFolderHandle Open(const QString& Path, bool FollowLast = false);
+    // Opens the sub-folder Name (one name, the system's bytes) of this
+    // folder; a link is not followed.
+    TFolderHandle OpenChild(const QByteArray& Name) const;
+
+    bool IsOpen() const { return FFd >= 0; }
+    int Fd() const { return FFd; }
+
+    // The names of the folder's entries but "." and "..", in the order the
+    // system lists them. False, with errno set, when the folder cannot be
+    // read to its end; the names read before stay in Names.
+    bool ReadNames(std::vector<QByteArray>& Names) const;
+    // The status of the entry Name itself (a link is not followed).
+    bool StatChild(const QByteArray& Name, struct stat& Status) const;
+    // Removes the entry Name: with Folder an empty folder, else a file or a
+    // link itself. False, with errno set, when it stays.
+    bool RemoveChild(const QByteArray& Name, bool Folder) const;
+
+private:
+    explicit TFolderHandle(int Fd) : FFd(Fd) {}
+    int FFd = -1;
+};

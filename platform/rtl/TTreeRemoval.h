@@ -1,0 +1,37 @@
+#pragma once
+// Removes a folder's content depth first through folder handles (see
+// TFolderHandle.h): a link met anywhere is removed as an entry and never
+// entered, even when it replaces a folder while the walk is under way. The
+// hooks let a caller make entries removable, hear of failures, and handle
+// other work or end the walk between entries.
+
+#include "platform/rtl/TFolderHandle.h"
+
+#include <QByteArray>
+
+class TTreeRemoval {
+public:
+    virtual ~TTreeRemoval() = default;
+
+    // Removes everything inside Folder, not Folder itself. Path names the
+    // folder in the failure reports.
+    void Empty(const TFolderHandle& Folder, const QByteArray& Path);
+    // Removes the entry Name of Parent: a folder with everything inside it,
+    // anything else (a link included) itself.
+    void Remove(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
+
+protected:
+    // A folder is open and about to be emptied.
+    virtual void Opened(const TFolderHandle&) {}
+    // The entry Name of Parent, not a folder, is about to be removed.
+    virtual void RemovingFile(const TFolderHandle&, const QByteArray&) {}
+    // The sub-folder Name of Parent has been emptied as far as it could be
+    // and is about to be removed.
+    virtual void RemovingFolder(const TFolderHandle&, const QByteArray&) {}
+    // Asked before each entry: true ends the walk at every depth.
+    virtual bool Stopped() { return false; }
+    // After each entry, whatever became of it.
+    virtual void EntryDone() {}
+    // An entry that could not be read, entered or removed (Path names it).
+    virtual void Failed(const QByteArray&, int) {}
+};
