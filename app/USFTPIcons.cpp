@@ -36,11 +36,12 @@ void TFrmSFTP::LoadFileIcon(TTreeListView* FileListView, TImageList* ImageList, 
                 SHFILEINFOW info;
                 if (SHGetFileInfoW(folder + row->RecordItemsText(0), info,
                                    SHGFI_ICON | SHGFI_TYPENAME | SHGFI_SMALLICON) != 0) {
+                    // A type without an icon in any theme keeps the file
+                    // picture but still shows its type name.
                     const int32_t index = ImageList->AddIcon(info.hIcon.get());
-                    if (index >= 0) {
+                    if (index >= 0)
                         row->SetImageIndex(index);
-                        row->SetRecordItemsText(1, info.szTypeName.left(80));
-                    }
+                    row->SetRecordItemsText(1, info.szTypeName.left(80));
                 }
             } else if (kind == QStringLiteral("1")) {
                 row->SetRecordItemsText(1, QStringLiteral("Folder"));

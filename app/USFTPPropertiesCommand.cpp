@@ -128,7 +128,7 @@ void TFrmSFTP::AcPropertiesExecute(TObject*)
         ImageList1->GetIcon(last->Kind, dialog->ImageIcon->Picture()->Icon());
         summary = columns->Items(1)->Text() + QStringLiteral(": ") + last->TypeText + u'\r' + summary;
         SHFILEINFOW info;
-        if (SHGetFileInfoW(location + last->Name, info, SHGFI_ICON) != 0)
+        if (SHGetFileInfoW(location + last->Name, info, SHGFI_ICON) != 0 && info.hIcon)
             dialog->ImageIcon->Picture()->Icon()->Assign(info.hIcon.get());
     }
     summary = columns->Items(0)->Text() + QStringLiteral(": ") + last->Name + u'\r' + summary;

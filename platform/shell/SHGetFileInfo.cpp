@@ -3,6 +3,7 @@
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/FilePath.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QStandardPaths>
@@ -17,14 +18,16 @@ constexpr qsizetype MaxTypeName = 80;
 // Enough of a file's start for the MIME database's content rules.
 constexpr qsizetype SniffBytes = 16 * 1024;
 
-// Without a desktop session (the offscreen platform, a bare X server) Qt
-// knows no icon theme: look in the system's icon folders and take the
-// theme Debian installs.
+// The theme that Debian installs with the MIME types' icons.
+const QString FallbackTheme = QStringLiteral("Adwaita");
+
+// A plain X session reports the theme "hicolor", which holds application
+// icons only, and the offscreen platform reports none: look in the system's
+// icon folders too, and let every theme fall back to one that has the MIME
+// types' icons for the icons it lacks.
 void EnsureIconTheme()
 {
     static const bool done = [] {
-        if (!QIcon::themeName().isEmpty())
-            return true;
         QStringList paths = QIcon::themeSearchPaths();
         QStringList system = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
                                                        QStandardPaths::LocateDirectory);
@@ -33,8 +36,12 @@ void EnsureIconTheme()
             if (!paths.contains(dir))
                 paths.append(dir);
         }
+        QIcon::setFallbackThemeName(FallbackTheme);
+        // Setting the paths also forgets the themes read so far, which were
+        // read without the fallback.
         QIcon::setThemeSearchPaths(paths);
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        if (QIcon::themeName().isEmpty())
+            QIcon::setThemeName(FallbackTheme);
         return true;
     }();
     Q_UNUSED(done);
@@ -122,7 +129,6 @@ bool Classify(const QString& path, EntryType& type)
 
 QIcon ThemeIcon(const EntryType& type)
 {
-    EnsureIconTheme();
     for (const QString& name : {type.preferredIcon, type.mime.iconName(), type.mime.genericIconName()}) {
         if (name.isEmpty())
             continue;
@@ -131,6 +137,41 @@ QIcon ThemeIcon(const EntryType& type)
             return icon;
     }
     return QIcon();
+}
+
+// The answer for every entry of one kind: the same for all files of a MIME
+// type, so a screenful of rows costs one theme lookup per kind.
+struct KindAnswer {
+    QString typeName;
+    QIcon icon; // null when no theme has one
+};
+
+// Answers by theme, MIME type and preferred icon. There are a few hundred
+// kinds at most, whatever the number of files.
+class KindAnswers {
+public:
+    KindAnswer Find(const EntryType& type)
+    {
+        EnsureIconTheme();
+        const QString key = QIcon::themeName() + QChar(0) + type.mime.name() + QChar(0) + type.preferredIcon;
+        auto it = answers.find(key);
+        if (it == answers.end()) {
+            QString name = type.mime.comment();
+            if (name.size() > MaxTypeName)
+                name.truncate(name[MaxTypeName - 1].isHighSurrogate() ? MaxTypeName - 1 : MaxTypeName);
+            it = answers.insert(key, KindAnswer{name, ThemeIcon(type)});
+        }
+        return *it;
+    }
+
+private:
+    QHash<QString, KindAnswer> answers;
+};
+
+KindAnswers& Answers()
+{
+    static KindAnswers answers;
+    return answers;
 }
 
 } // namespace
@@ -144,19 +185,13 @@ uintptr_t SHGetFileInfoW(const QString& Path, SHFILEINFOW& Info, uint32_t Flags)
     EntryType type;
     if (!Classify(Path, type))
         return 0;
-    if (Flags & SHGFI_ICON) {
-        const QIcon icon = ThemeIcon(type);
-        if (icon.isNull())
-            return 0;
+    const KindAnswer answer = Answers().Find(type);
+    if ((Flags & SHGFI_ICON) && !answer.icon.isNull()) {
         const int32_t size = (Flags & SHGFI_SMALLICON) ? 16 : 32;
         Info.hIcon = std::make_unique<TIcon>();
-        Info.hIcon->SetIcon(icon, size, size);
+        Info.hIcon->SetIcon(answer.icon, size, size);
     }
-    if (Flags & SHGFI_TYPENAME) {
-        QString name = type.mime.comment();
-        if (name.size() > MaxTypeName)
-            name.truncate(name[MaxTypeName - 1].isHighSurrogate() ? MaxTypeName - 1 : MaxTypeName);
-        Info.szTypeName = name;
-    }
+    if (Flags & SHGFI_TYPENAME)
+        Info.szTypeName = answer.typeName;
     return 1;
 }

@@ -5,7 +5,11 @@
 #include "treelist/TreeListView.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QMimeDatabase>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,4 +109,35 @@ TEST_F(TFileIconsTest, TheFolderRowShowsTheFolderPicture)
             if (surface.pixel(x, y) == yellow)
                 ++found;
     EXPECT_GT(found, 20);
+}
+
+// Icons and type names on a plain X session, whose icon theme is "hicolor".
+class TFileIconsThemeTest : public TMainWindowTest {};
+
+TEST_F(TFileIconsThemeTest, RowsOfATextAndAPictureFileShowTheirOwnIconAndType)
+{
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    MakeFile(QStringLiteral("notes.txt"), 5);
+    {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(PathOf(QStringLiteral("picture.png")), "PNG"));
+    }
+    ASSERT_EQ(mkfifo(QFile::encodeName(PathOf(QStringLiteral("pipe"))).constData(), 0600), 0);
+    ListDir();
+    QIcon::setThemeName(theme);
+    TTreeListItem* text = Row(QStringLiteral("notes.txt"));
+    TTreeListItem* picture = Row(QStringLiteral("picture.png"));
+    TTreeListItem* pipe = Row(QStringLiteral("pipe"));
+    const QMimeDatabase types;
+    EXPECT_EQ(text->RecordItemsText(1), types.mimeTypeForName(QStringLiteral("text/plain")).comment());
+    EXPECT_EQ(picture->RecordItemsText(1), types.mimeTypeForName(QStringLiteral("image/png")).comment());
+    ASSERT_GE(text->ImageIndex(), 3);
+    ASSERT_GE(picture->ImageIndex(), 3);
+    EXPECT_NE(Form->ImageListLocal->Picture(text->ImageIndex()), Form->ImageListLocal->Picture(picture->ImageIndex()));
+    EXPECT_NE(Form->ImageListLocal->Picture(text->ImageIndex()), Form->ImageListLocal->Picture(0));
+    // No theme has a picture for a pipe: the file picture, with its type.
+    EXPECT_EQ(pipe->ImageIndex(), 0);
+    EXPECT_EQ(pipe->RecordItemsText(1), types.mimeTypeForName(QStringLiteral("inode/fifo")).comment());
 }

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +113,100 @@ TEST_F(SHGetFileInfoTest, TheThemeGivesDifferentPicturesForTextPicturesAndFolder
     EXPECT_NE(pictures[1], pictures[2]);
 }
 
+// Restores the application's icon theme and search paths after a test
+// that changes them.
+class IconThemeGuard {
+public:
+    IconThemeGuard() : FName(QIcon::themeName()), FPaths(QIcon::themeSearchPaths()) {}
+    ~IconThemeGuard()
+    {
+        QIcon::setThemeSearchPaths(FPaths);
+        QIcon::setThemeName(FName);
+    }
+
+private:
+    QString FName;
+    QStringList FPaths;
+};
+
+// A plain X session without a desktop names the theme "hicolor", which has
+// application icons only.
+TEST_F(SHGetFileInfoTest, ATypeTheCurrentThemeLacksGetsTheIconOfAThemeThatHasIt)
+{
+    const IconThemeGuard guard;
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    struct Case {
+        const char* name;
+        const char* mime;
+    };
+    const Case cases[] = {{"notes.txt", "text/plain"}, {"picture.png", "image/png"}, {"folder", "inode/directory"}};
+    std::vector<QImage> pictures;
+    std::vector<QString> typeNames;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SHFILEINFOW info;
+        ASSERT_NE(SHGetFileInfoW(Path(QLatin1String(c.name)), info, SHGFI_ICON | SHGFI_TYPENAME | SHGFI_SMALLICON),
+                  0u);
+        EXPECT_FALSE(info.szTypeName.isEmpty());
+        EXPECT_EQ(info.szTypeName, Comment(c.mime));
+        ASSERT_TRUE(info.hIcon);
+        pictures.push_back(Picture(info));
+        typeNames.push_back(info.szTypeName);
+    }
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("hicolor"));
+    // The pictures are those of the installed full theme.
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(pictures[i], MimePicture(cases[i].mime, 16)) << cases[i].name;
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(typeNames[0], typeNames[1]);
+}
+
+// Answers are kept per type; they follow the theme and the file's content.
+TEST_F(SHGetFileInfoTest, KeptAnswersFollowTheThemeAndTheFileContent)
+{
+    const IconThemeGuard guard;
+    SHFILEINFOW first;
+    ASSERT_NE(SHGetFileInfoW(Path(QStringLiteral("notes.txt")), first, SHGFI_ICON | SHGFI_SMALLICON), 0u);
+
+    // A theme of one icon: a red square for plain text.
+    QTemporaryDir themes;
+    ASSERT_TRUE(QDir(themes.path()).mkpath(QStringLiteral("Square/16x16/mimetypes")));
+    {
+        QFile index(themes.filePath(QStringLiteral("Square/index.theme")));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Square\nDirectories=16x16/mimetypes\n\n"
+                    "[16x16/mimetypes]\nSize=16\nContext=MimeTypes\nType=Fixed\n");
+    }
+    QImage square(16, 16, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    ASSERT_TRUE(square.save(themes.filePath(QStringLiteral("Square/16x16/mimetypes/text-plain.png"))));
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << themes.path());
+    QIcon::setThemeName(QStringLiteral("Square"));
+
+    SHFILEINFOW text;
+    ASSERT_NE(SHGetFileInfoW(Path(QStringLiteral("notes.txt")), text, SHGFI_ICON | SHGFI_SMALLICON), 0u);
+    EXPECT_EQ(Picture(text).pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_NE(Picture(text), Picture(first));
+    // What the theme lacks comes from the full theme.
+    SHFILEINFOW picture;
+    ASSERT_NE(SHGetFileInfoW(Path(QStringLiteral("picture.png")), picture, SHGFI_ICON | SHGFI_SMALLICON), 0u);
+    ASSERT_TRUE(picture.hIcon);
+    EXPECT_NE(Picture(picture).pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_GT(Picture(picture).pixelColor(8, 8).alpha() + Picture(picture).pixelColor(8, 13).alpha(), 0);
+
+    // The same name with other content is another type.
+    const QString unnamed = Path(QStringLiteral("picture-without-extension"));
+    SHFILEINFOW before;
+    ASSERT_NE(SHGetFileInfoW(unnamed, before, SHGFI_TYPENAME), 0u);
+    EXPECT_EQ(before.szTypeName, Comment("image/png"));
+    Write(QStringLiteral("picture-without-extension"), "just some words\n");
+    SHFILEINFOW after;
+    ASSERT_NE(SHGetFileInfoW(unnamed, after, SHGFI_ICON | SHGFI_TYPENAME | SHGFI_SMALLICON), 0u);
+    EXPECT_EQ(after.szTypeName, Comment("text/plain"));
+    EXPECT_EQ(Picture(after).pixelColor(8, 8), QColor(Qt::red));
+}
+
 TEST_F(SHGetFileInfoTest, FlagsChooseTheSizeAndWhatIsFilled)
 {
     const QString file = Path(QStringLiteral("notes.txt"));
@@ -164,6 +261,16 @@ TEST_F(SHGetFileInfoTest, SpecialEntriesAreTypedWithoutBeingOpened)
         EXPECT_NE(SHGetFileInfoW(path, info, SHGFI_TYPENAME), 0u) << mime;
         EXPECT_EQ(info.szTypeName, Comment(mime));
     }
+}
+
+TEST_F(SHGetFileInfoTest, ATypeNoThemeHasAnIconForStillGetsItsTypeName)
+{
+    const QString fifo = Path(QStringLiteral("pipe"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    SHFILEINFOW info;
+    EXPECT_NE(SHGetFileInfoW(fifo, info, SHGFI_ICON | SHGFI_TYPENAME | SHGFI_SMALLICON), 0u);
+    EXPECT_FALSE(info.hIcon);
+    EXPECT_EQ(info.szTypeName, Comment("inode/fifo"));
 }
 
 TEST_F(SHGetFileInfoTest, FailuresReturnZeroAndLeaveTheRecordEmpty)
