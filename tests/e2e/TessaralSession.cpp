@@ -79,8 +79,10 @@ bool TessaralSession::CopyExecutableBehindLink(const QByteArray& folder, const Q
 bool TessaralSession::StartDisplay()
 {
     // The server picks a free display number and writes it to its output
-    // once it accepts clients.
+    // once it accepts clients. It keeps its screen in a file of the runtime
+    // folder, from which screenshots are read.
     FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                           QStringLiteral("-fbdir"), FRuntime.path(),
                                            QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                            QStringLiteral("-screen"), QStringLiteral("0"),
                                            QStringLiteral("1600x1200x24"), QStringLiteral("-dpi"),
@@ -110,6 +112,10 @@ bool TessaralSession::Start(const QString& name, const std::optional<QString>& p
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), FDisplay);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRuntime.path());
+    // A plain X session: no desktop environment names itself.
+    for (const char* desktop : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                "GNOME_DESKTOP_SESSION_ID"})
+        env.remove(QLatin1String(desktop));
     env.remove(QStringLiteral("TESSARAL_DB_PASSWORD"));
     if (password)
         env.insert(QStringLiteral("TESSARAL_DB_PASSWORD"), *password);
@@ -212,6 +218,33 @@ bool TessaralSession::Click(const TWindowInfo& window, int x, int y)
     return XDoTool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.Id, QString::number(x),
                     QString::number(y), QStringLiteral("click"), QStringLiteral("1")})
         .has_value();
+}
+
+QImage TessaralSession::Screenshot(const TWindowInfo& window) const
+{
+    // The server's screen file: an XWD header of big-endian 32-bit fields,
+    // its colour map, then the pixels in the server's own order.
+    QFile screen(FRuntime.filePath(QStringLiteral("Xvfb_screen0")));
+    if (!screen.open(QIODevice::ReadOnly))
+        return QImage();
+    const QByteArray data = screen.readAll();
+    constexpr int Fields = 25;
+    if (data.size() < Fields * 4)
+        return QImage();
+    auto field = [&](int i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(data.constData()) + 4 * i;
+        return qint64(b[0]) << 24 | qint64(b[1]) << 16 | qint64(b[2]) << 8 | qint64(b[3]);
+    };
+    const qint64 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
+    const qint64 bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+    constexpr qint64 ColourSize = 12;
+    const qint64 pixels = headerSize + colours * ColourSize;
+    if (bitsPerPixel != 32 || byteOrder != 0 || pixels + bytesPerLine * height > data.size())
+        return QImage();
+    // Little-endian 32-bit pixels 0xXXRRGGBB are Qt's RGB32 on this machine.
+    const QImage whole(reinterpret_cast<const uchar*>(data.constData() + pixels), int(width), int(height),
+                       qsizetype(bytesPerLine), QImage::Format_RGB32);
+    return whole.copy(window.X, window.Y, window.Width, window.Height);
 }
 
 bool TessaralSession::WaitUntil(const std::function<bool()>& condition)

@@ -4,6 +4,7 @@
 // through the X server as a user's would be. Every wait is bounded; the
 // destructor ends whatever is still running.
 
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -63,6 +64,9 @@ public:
     bool Type(const TWindowInfo& window, const QString& text);
     // A left click at x, y of the window.
     bool Click(const TWindowInfo& window, int x, int y);
+    // What the screen shows of the window now; a null image when the
+    // screen cannot be read.
+    QImage Screenshot(const TWindowInfo& window) const;
 
     // Waits until condition holds.
     static bool WaitUntil(const std::function<bool()>& condition);
