@@ -16,11 +16,6 @@
 // A summary table at the end prints each figure beside the peer's and
 // their ratio (below 1.0: Tessaral is ahead).
 
-#include "app/UDmData.h"
-#include "app/USFTP.h"
-#include "platform/wcl/TApplication.h"
-#include "treelist/TreeListView.h"
-
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -37,6 +32,7 @@
 #include <QTreeWidget>
 
 #include "BenchSummary.h"
+#include "BrowserWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,41 +83,13 @@ QString FolderPath()
 
 // ---------------------------------------------------------------- Tessaral
 
-// The main window as the program's start builds it, shown, with the
-// bookmark database's folder in a temporary folder of its own.
-struct TessaralWindow {
-    QTemporaryDir dbDir;
-
-    TessaralWindow()
-    {
-        Application->CreateForm(DMData);
-        DMData->MYAPPPATH = dbDir.path() + QLatin1Char('/');
-        Application->CreateForm(FrmSFTP);
-        FrmSFTP->IsExplorer = true;
-        FrmSFTP->SetCaption(QStringLiteral("Tessaral"));
-        FrmSFTP->FormShow(Application);
-        FrmSFTP->Show();
-        QApplication::processEvents();
-    }
-
-    ~TessaralWindow()
-    {
-        delete FrmSFTP;
-        FrmSFTP = nullptr;
-        delete DMData;
-        DMData = nullptr;
-        QApplication::processEvents();
-    }
-
+// The main window listing the folder, as a refresh does.
+struct TessaralWindow : bench::TessaralWindow {
     void List()
     {
-        FrmSFTP->OpenLocalDir(FolderPath(), QString());
+        bench::TessaralWindow::List(FolderPath());
         QApplication::processEvents();
     }
-
-    int Rows() const { return FrmSFTP->FileViewLocalNew->Items()->Count(); }
-    int Width() const { return FrmSFTP->FileViewLocalNew->Width(); }
-    int Height() const { return FrmSFTP->FileViewLocalNew->Height(); }
 };
 
 // ---------------------------------------------------------------- the peer
@@ -282,12 +250,7 @@ BENCHMARK_TEMPLATE(ListFolder, PeerWindow)->Name("ListFolder/QTreeWidget")->Unit
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    Application->Initialize();
-    Application->SetTitle(QStringLiteral("Tessaral"));
+    bench::Program program(argc, argv);
     const char* child = nullptr;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -322,6 +285,5 @@ int main(int argc, char** argv)
     bench::PrintHeader();
     bench::PrintLine("list 20000 files + 2000 folders", "ms", reporter.Time("ListFolder/Tessaral"), reporter.Time("ListFolder/QTreeWidget"));
     bench::PrintLine("memory per row (resident)", "bytes", oursMemory, peerMemory);
-    benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,204 @@
+#pragma once
+// Fixtures on disk for the benchmarks, made with plain system calls so that
+// making them stays quick: files of a given size and content, walks that
+// read a folder as the C floor does, a byte-for-byte comparison of two
+// trees, emptying a folder, and running another program to its end.
+
+#include <QByteArray>
+#include <QString>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+inline std::string Local(const QString& path)
+{
+    return path.toLocal8Bit().toStdString();
+}
+
+// Creates (or replaces) the file Path with Size bytes whose content depends
+// on Seed, so that two files of a fixture differ.
+inline bool WriteFile(const std::string& path, int64_t size, unsigned seed = 0)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::vector<char> block(size_t(std::min<int64_t>(size, 1 << 20)));
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = char((i * 131 + seed * 7919 + (i >> 12)) & 0xff);
+    bool ok = true;
+    for (int64_t done = 0; ok && done < size;) {
+        const size_t n = size_t(std::min<int64_t>(int64_t(block.size()), size - done));
+        block[0] = char(done >> 20);
+        ok = ::write(fd, block.data(), n) == ssize_t(n);
+        done += int64_t(n);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+inline bool MakeFolder(const std::string& path)
+{
+    return ::mkdir(path.c_str(), 0755) == 0;
+}
+
+// The C floor of a listing: every entry of the folder read with readdir
+// and stat'ed relative to the open folder, without following links; the
+// number of entries other than "." and "..".
+inline int ReadAndStatFolder(const std::string& path)
+{
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
+        return -1;
+    const int fd = ::dirfd(dir);
+    int count = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat st;
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            ++count;
+    }
+    ::closedir(dir);
+    return count;
+}
+
+// The names in a folder other than "." and "..".
+inline std::vector<std::string> Names(const std::string& path)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.emplace_back(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+inline bool SameContent(const std::string& a, const std::string& b)
+{
+    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
+    bool same = fa >= 0 && fb >= 0;
+    std::vector<char> ba(1 << 20), bb(1 << 20);
+    while (same) {
+        const ssize_t na = ::read(fa, ba.data(), ba.size());
+        ssize_t nb = 0;
+        while (nb < na) {
+            const ssize_t n = ::read(fb, bb.data() + nb, size_t(na - nb));
+            if (n <= 0)
+                break;
+            nb += n;
+        }
+        if (na < 0 || nb != na || std::memcmp(ba.data(), bb.data(), size_t(na)) != 0) {
+            same = false;
+            break;
+        }
+        if (na == 0) {
+            char extra;
+            same = ::read(fb, &extra, 1) == 0;
+            break;
+        }
+    }
+    if (fa >= 0)
+        ::close(fa);
+    if (fb >= 0)
+        ::close(fb);
+    return same;
+}
+
+// Whether Copy holds what Original holds: the same kinds, names and bytes,
+// folders compared to any depth.
+inline bool SameTree(const std::string& original, const std::string& copy)
+{
+    struct stat so, sc;
+    if (::lstat(original.c_str(), &so) != 0 || ::lstat(copy.c_str(), &sc) != 0)
+        return false;
+    if (S_ISDIR(so.st_mode) != S_ISDIR(sc.st_mode))
+        return false;
+    if (!S_ISDIR(so.st_mode))
+        return so.st_size == sc.st_size && SameContent(original, copy);
+    const std::vector<std::string> names = Names(original);
+    if (names != Names(copy))
+        return false;
+    for (const std::string& name : names)
+        if (!SameTree(original + '/' + name, copy + '/' + name))
+            return false;
+    return true;
+}
+
+// Removes what a folder holds, to any depth, and keeps the folder.
+inline void EmptyFolder(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    for (const std::string& name : Names(path)) {
+        struct stat st;
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            EmptyFolder(path + '/' + name);
+            ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(fd, name.c_str(), 0);
+        }
+    }
+    ::close(fd);
+}
+
+// Runs a program found on PATH with Arguments to its end; its standard
+// output goes to Output when given (else it is dropped). Whether it ran and
+// exited with 0.
+inline bool RunProgram(const std::vector<std::string>& arguments, std::string* output = nullptr)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int pipeFds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output) {
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+            return false;
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (output) {
+        ::close(pipeFds[1]);
+        char buffer[65536];
+        ssize_t n = 0;
+        while (spawned == 0 && (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            output->append(buffer, size_t(n));
+        ::close(pipeFds[0]);
+    }
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace bench

@@ -1,0 +1,285 @@
+// A folder of 100,000 files in the browser's main window beside what a Qt
+// developer would use for it, QFileSystemModel in a QTreeView of the same
+// size, each repetition measuring both sides one after the other:
+//  - listing: from a call to list the folder until the first screen of the
+//    sorted rows has been painted. Tessaral: the main window's listing
+//    (TFrmSFTP::OpenLocalDir, with its sort, the icons and type names of
+//    the rows in view and the path tree), the list holding an empty
+//    folder before. The peer: a fresh QFileSystemModel on the folder in the
+//    view, waited for until its directoryLoaded signal has come, fetchMore
+//    has nothing more and all rows are in, then sorted by name and painted.
+//    The C floor: opendir/readdir and an fstatat of every entry;
+//  - the longest stretch without event handling during each listing: a
+//    precise 5 ms timer's longest gap between two deliveries;
+//  - PgDn: a key press and release posted to the list through the event
+//    queue, until the list has painted the next page; 20 presses in a row
+//    from a different place of the list in each repetition;
+//  - the resident memory each row costs after the listing, measured in
+//    fresh child processes of this program.
+// The folder is made once under a temporary folder and removed at the end.
+
+#include "BenchFiles.h"
+#include "BenchSummary.h"
+#include "BrowserWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kFiles = 100000;
+constexpr int kRepetitions = bench::kRepetitions;
+constexpr int kPresses = 20;
+
+// The folders every benchmark lists, made once: "huge" with the files and
+// "empty" to list in between.
+struct Fixture : bench::FixtureRoot {
+    QString Huge = Path("huge");
+    QString Empty = Path("empty");
+
+    bool Make()
+    {
+        const std::string huge = bench::Local(Huge);
+        if (!Dir.isValid() || !bench::MakeFolder(huge) || !bench::MakeFolder(bench::Local(Empty)))
+            return false;
+        static const char* const exts[] = {".txt", ".pdf", ".jpg", ".png", ".mp3", ".zip", ".cpp", ".md"};
+        char name[64];
+        for (int i = 0; i < kFiles; ++i) {
+            std::snprintf(name, sizeof name, "/file %06d%s", i, exts[i % 8]);
+            if (!bench::WriteFile(huge + name, i % 4096, unsigned(i)))
+                return false;
+        }
+        // Warm the caches: every side reads the folder from memory.
+        return bench::ReadAndStatFolder(huge) == kFiles;
+    }
+};
+
+// A child process measuring memory lists its parent's folder.
+QString gFolder;
+
+// ---------------------------------------------------------------- the peer
+
+struct PeerView {
+    std::unique_ptr<QTreeView> View;
+    std::unique_ptr<QFileSystemModel> Model;
+    std::unique_ptr<bench::PaintCounter> Paints;
+    QModelIndex Root;
+
+    PeerView(int width, int height)
+        : View(std::make_unique<QTreeView>())
+    {
+        View->resize(width, height);
+        View->setRootIsDecorated(false);
+        View->setUniformRowHeights(true);
+        View->setAlternatingRowColors(true);
+        View->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        View->show();
+        QApplication::processEvents();
+        Paints = std::make_unique<bench::PaintCounter>(View->viewport());
+    }
+
+    // A fresh model on Folder, fully loaded and sorted, its first screen
+    // painted; whether all Expected rows came in.
+    bool List(const QString& folder, int expected)
+    {
+        auto model = std::make_unique<QFileSystemModel>();
+        bool loaded = false;
+        QObject::connect(model.get(), &QFileSystemModel::directoryLoaded, [&](const QString& path) {
+            if (path == folder)
+                loaded = true;
+        });
+        Root = model->setRootPath(folder);
+        View->setModel(model.get());
+        View->setRootIndex(Root);
+        Model = std::move(model);
+        const double end = bench::Now() + 60;
+        while (!loaded && bench::Now() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (Model->canFetchMore(Root))
+            Model->fetchMore(Root);
+        while (Model->rowCount(Root) < expected && bench::Now() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const int before = Paints->Paints;
+        View->sortByColumn(0, Qt::AscendingOrder);
+        Paints->WaitForPaint(before);
+        return Model->rowCount(Root) == expected;
+    }
+
+    int Rows() const { return Model ? Model->rowCount(Root) : 0; }
+};
+
+// ---------------------------------------------------------------- the run
+
+// The browser's window and the peer's view, kept from one benchmark to the
+// next: the PgDn benchmark pages through what the listing left.
+struct Session {
+    bench::TessaralWindow Window;
+    bench::PaintCounter Paints{Window.ViewWidget()};
+    PeerView Peer{Window.Width(), Window.Height()};
+    const Fixture* Folders = nullptr;
+};
+Session* gSession = nullptr;
+
+// Tessaral's listing of the huge folder until its first screen is painted.
+bool ListInTessaral(Session& s)
+{
+    const int before = s.Paints.Paints;
+    s.Window.List(s.Folders->Huge);
+    return s.Paints.WaitForPaint(before) && s.Window.Rows() == kFiles + 1;
+}
+
+void ListHugeFolder(benchmark::State& state)
+{
+    Session& s = *gSession;
+    const std::string huge = bench::Local(s.Folders->Huge);
+    bench::InputGapMeter gaps;
+    for (auto _ : state) {
+        s.Window.List(s.Folders->Empty);
+        QApplication::processEvents();
+
+        gaps.Start();
+        double start = bench::Now();
+        const bool oursListed = ListInTessaral(s);
+        const double ours = bench::Now() - start;
+        state.counters["stall_s"] = gaps.Stop();
+
+        gaps.Start();
+        start = bench::Now();
+        const bool peerListed = s.Peer.List(s.Folders->Huge, kFiles);
+        state.counters["peer_s"] = bench::Now() - start;
+        state.counters["peer_stall_s"] = gaps.Stop();
+
+        start = bench::Now();
+        const int entries = bench::ReadAndStatFolder(huge);
+        state.counters["floor_s"] = bench::Now() - start;
+
+        if (!oursListed || !peerListed || entries != kFiles)
+            state.SkipWithError("a listing did not show every file");
+        state.SetIterationTime(ours);
+    }
+    state.counters["rows"] = s.Window.Rows();
+}
+
+// The time of Presses PgDn presses on Widget, per press.
+double PressPageDown(QWidget* widget, bench::PaintCounter& paints, bool& painted)
+{
+    const double start = bench::Now();
+    for (int i = 0; i < kPresses; ++i)
+        painted = bench::PressKeyAndWaitForPaint(widget, paints, Qt::Key_PageDown) && painted;
+    return (bench::Now() - start) / kPresses;
+}
+
+void PageDown(benchmark::State& state)
+{
+    Session& s = *gSession;
+    if (s.Window.Rows() != kFiles + 1)
+        ListInTessaral(s);
+    if (s.Peer.Rows() != kFiles)
+        s.Peer.List(s.Folders->Huge, kFiles);
+    static int repetition = 0;
+    for (auto _ : state) {
+        // Each repetition starts somewhere else in the list.
+        const int row = (repetition++ % kRepetitions) * (kFiles / kRepetitions);
+        TTreeListView* view = s.Window.View();
+        view->SetSelected(view->Items()->Items(row));
+        const QModelIndex index = s.Peer.Model->index(row, 0, s.Peer.Root);
+        s.Peer.View->setCurrentIndex(index);
+        s.Peer.View->scrollTo(index, QAbstractItemView::PositionAtTop);
+        QApplication::processEvents();
+
+        bool painted = true;
+        const double ours = PressPageDown(s.Window.ViewWidget(), s.Paints, painted);
+        state.counters["peer_s"] = PressPageDown(s.Peer.View.get(), *s.Peer.Paints, painted);
+        if (!painted)
+            state.SkipWithError("a PgDn press was not painted");
+        state.SetIterationTime(ours);
+    }
+}
+
+// In a fresh child process: the resident bytes the listed folder holds
+// beyond the empty window, per row.
+int RunMemoryChild(const char* which)
+{
+    bench::TessaralWindow window;
+    if (std::strcmp(which, "tessaral") == 0) {
+        return bench::PrintResidentBytesPerItem([&] {
+            window.List(gFolder);
+            QApplication::processEvents();
+            return window.Rows();
+        });
+    }
+    PeerView peer(window.Width(), window.Height());
+    return bench::PrintResidentBytesPerItem([&] {
+        peer.List(gFolder, kFiles);
+        QApplication::processEvents();
+        return peer.Rows();
+    });
+}
+
+const char* const kList = "List100000Files/Tessaral+QFileSystemModel+floor";
+const char* const kPage = "PgDn100000Rows/Tessaral+QFileSystemModel";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::Program program(argc, argv);
+    const char* child = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--folder=", 9) == 0)
+            gFolder = QString::fromLocal8Bit(argv[i] + 9);
+        else if (std::strncmp(argv[i], "--memory-child=", 15) == 0)
+            child = argv[i] + 15;
+    }
+    if (child)
+        return RunMemoryChild(child);
+
+    Fixture folders;
+    if (!folders.Make())
+        return bench::Program::Fail("the folder of 100,000 files");
+    bench::SummaryReporter reporter;
+    {
+        Session session;
+        session.Folders = &folders;
+        gSession = &session;
+        program.Run(reporter, {{kList, ListHugeFolder}, {kPage, PageDown}});
+        gSession = nullptr;
+    }
+
+    // The two children of a repetition run side by side: memory does not
+    // mind the company.
+    bench::Samples oursMemory, peerMemory;
+    const QStringList folder{QStringLiteral("--folder=") + folders.Huge};
+    for (int i = 0; i < kRepetitions; ++i) {
+        const std::vector<double> perRow = bench::RunChildren(
+            argv[0], {QStringList{QStringLiteral("--memory-child=tessaral")} + folder,
+                      QStringList{QStringLiteral("--memory-child=peer")} + folder});
+        oursMemory.push_back(perRow[0]);
+        peerMemory.push_back(perRow[1]);
+    }
+
+    bench::SummaryTable table;
+    table.Line("list 100,000 files: rows in, sorted, first screen painted", "QFileSystemModel+QTreeView, loaded+sorted",
+               reporter, kList, bench::Goal::Ratio(0.20));
+    table.Line("list 100,000 files: rows in, sorted, first screen painted", "C: opendir+readdir+fstatat each entry",
+               reporter, kList, bench::Goal::Ratio(3), "floor_s");
+    table.Line("longest stretch without event handling while listing", "QFileSystemModel+QTreeView, same run", "ms",
+               bench::Milliseconds(reporter.Figure(kList, "stall_s")),
+               bench::Milliseconds(reporter.Figure(kList, "peer_stall_s")), bench::Goal::Ours(100));
+    table.Line("PgDn in 100,000 rows, per press, until painted", "QTreeView+QFileSystemModel", reporter, kPage,
+               bench::Goal::Ratio(1.5));
+    table.Line("resident memory per row, 100,000 rows listed", "QFileSystemModel+QTreeView", "bytes", oursMemory,
+               peerMemory, bench::Goal::Ours(441));
+    table.Print();
+    return 0;
+}

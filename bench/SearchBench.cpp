@@ -1,0 +1,164 @@
+// Search in the browser's main window beside `find -name`, over a folder of
+// 100,000 entries: 1,000 folders holding 99 files each, the files numbered
+// f0000000.txt to f0098999.txt. Each repetition measures both sides one
+// after the other, for a pattern with few hits (f00000*, 100 files) and one
+// with many (*8.txt, 9,900 files):
+//  - Tessaral: the real Search command on the listed folder, its prompt
+//    answered with the pattern and "Include subdirectories" ticked; timed
+//    from the click on OK until the result window has painted its list;
+//  - the peer: `find FOLDER -name PATTERN`, its output read to the end.
+// Both sides must report the same number of hits. The folder is made once
+// under a temporary folder and removed at the end.
+
+#include "BenchFiles.h"
+#include "BenchSummary.h"
+#include "BrowserWindow.h"
+
+#include "app/UResult.h"
+#include "app/USearch.h"
+#include "platform/wcl/TButton.h"
+#include "platform/wcl/TCheckBox.h"
+#include "platform/wcl/TEdit.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kFolders = 1000;
+constexpr int kFilesPerFolder = 99;
+
+struct Fixture : bench::FixtureRoot {
+    QString Folder = Path("search");
+
+    bool Make()
+    {
+        const std::string root = bench::Local(Folder);
+        if (!Dir.isValid() || !bench::MakeFolder(root))
+            return false;
+        char name[64];
+        for (int d = 0; d < kFolders; ++d) {
+            std::snprintf(name, sizeof name, "/d%03d", d);
+            const std::string folder = root + name;
+            if (!bench::MakeFolder(folder))
+                return false;
+            for (int f = 0; f < kFilesPerFolder; ++f) {
+                std::snprintf(name, sizeof name, "/f%07d.txt", d * kFilesPerFolder + f);
+                if (!bench::WriteFile(folder + name, 0))
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+Fixture* gFixture = nullptr;
+
+// One Search with Pattern in the main window; the seconds from OK until the
+// result window's list has painted, and the number of rows it shows.
+double SearchInTessaral(const QString& pattern, int& hits)
+{
+    double start = 0;
+    double end = -1;
+    // The prompt, once it shows, gets the pattern, the ticked box and a
+    // click on OK.
+    QTimer prompt;
+    prompt.setInterval(1);
+    QObject::connect(&prompt, &QTimer::timeout, [&] {
+        if (!FrmSearch || !FrmSearch->Visible())
+            return;
+        prompt.stop();
+        FrmSearch->EdSearch->SetText(pattern);
+        FrmSearch->CBSubDir->SetChecked(true);
+        start = bench::Now();
+        QTest::mouseClick(FrmSearch->BOK->Widget(), Qt::LeftButton);
+    });
+    // The result window, once its list has painted, is closed.
+    bench::PaintCounter resultPaints(FrmResult->TreeListViewResult->Widget());
+    QTimer result;
+    result.setInterval(1);
+    QObject::connect(&result, &QTimer::timeout, [&] {
+        if (start == 0 || resultPaints.Paints == 0 || !FrmResult->Visible())
+            return;
+        result.stop();
+        end = bench::Now();
+        hits = FrmResult->TreeListViewResult->Items()->Count();
+        FrmResult->Close();
+    });
+    prompt.start();
+    result.start();
+    FrmSFTP->AcSearchExecute(nullptr);
+    return end < 0 ? -1 : end - start;
+}
+
+int Lines(const std::string& text)
+{
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+void Search(benchmark::State& state, const char* pattern, int expected)
+{
+    const std::string folder = bench::Local(gFixture->Folder);
+    for (auto _ : state) {
+        int hits = 0;
+        const double ours = SearchInTessaral(QString::fromLatin1(pattern), hits);
+        std::string found;
+        const double start = bench::Now();
+        const bool ran = bench::RunProgram({"find", folder, "-name", pattern}, &found);
+        const double peer = bench::Now() - start;
+        if (ours < 0 || !ran || hits != expected || Lines(found) != expected) {
+            state.SkipWithError("a search did not find every match");
+            break;
+        }
+        state.counters["peer_s"] = peer;
+        state.counters["hits"] = hits;
+        state.SetIterationTime(ours);
+    }
+}
+
+void SearchFewHits(benchmark::State& state)
+{
+    Search(state, "f00000*", 100);
+}
+
+void SearchManyHits(benchmark::State& state)
+{
+    Search(state, "*8.txt", kFolders * kFilesPerFolder / 10);
+}
+
+const char* const kFew = "SearchFewHits/Tessaral+find";
+const char* const kMany = "SearchManyHits/Tessaral+find";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::Program program(argc, argv);
+    Fixture fixture;
+    if (!fixture.Make())
+        return bench::Program::Fail("the folder to search");
+    gFixture = &fixture;
+    bench::SummaryReporter reporter;
+    {
+        bench::TessaralWindow window;
+        window.List(fixture.Folder);
+        FrmSFTP->FocusedView = 1;
+        program.Run(reporter, {{kFew, SearchFewHits}, {kMany, SearchManyHits}});
+    }
+
+    bench::SummaryTable table;
+    table.Line("Search f00000* over 100,000 entries (100 hits)", "find FOLDER -name 'f00000*'", reporter, kFew,
+               bench::Goal::Ratio(2));
+    table.Line("Search *8.txt over 100,000 entries (9,900 hits)", "find FOLDER -name '*8.txt'", reporter, kMany,
+               bench::Goal::Ratio(3));
+    table.Print();
+    return 0;
+}
