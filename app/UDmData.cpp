@@ -8,11 +8,11 @@
 #include "platform/db/TDbDatabase.h"
 #include "platform/db/TDbQuery.h"
 #include "platform/rtl/FilePath.h"
+#include "platform/rtl/FileSystem.h"
 #include "platform/rtl/ParamStr.h"
 #include "platform/shell/VersionInfo.h"
 #include "platform/wcl/TLabel.h"
 
-#include <QFileInfo>
 #include <QLocale>
 
 TDMData* DMData = nullptr;
@@ -95,7 +95,7 @@ void TDMData::CreateDataBase()
     DbDatabase1->Close();
     DbDatabase1->SetDatabaseFileName(MYAPPPATH + DataBaseFileName);
     // A link counts by its target.
-    if (!QFileInfo::exists(DbDatabase1->DatabaseFileName())) {
+    if (!FileExists(DbDatabase1->DatabaseFileName())) {
         DbDatabase1->Close();
         DbDatabase1->SetPageSize(CurrentPageSize);
         DbDatabase1->SetPassword(DatabasePassword());

@@ -125,6 +125,9 @@ void TFrmSFTP::FormShow(TObject*)
 
 void TFrmSFTP::FormClose(TObject*, TCloseAction&)
 {
+    // A walk in progress (Search, Delete, Properties) ends with the window;
+    // Search would otherwise go on filling the result window freed below.
+    StopOperation = true;
     if (UsesBookmarkDatabase())
         DMData->DbDatabase1->Close();
     TFrmResult* result = FrmResult;

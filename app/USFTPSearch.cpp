@@ -66,6 +66,9 @@ void TFrmSFTP::AcSearchExecute(TObject*)
         }
     }
     PanelProperties->Hide();
+    // The main window was closed during the last row: nothing to show in.
+    if (!FrmResult)
+        return;
     FrmResult->TYPESEARCH = 1;
     FrmResult->ShowModal();
 }

@@ -1,9 +1,11 @@
 #include "platform/db/DatabasePassword.h"
 
+#include "platform/rtl/PrivateEnvironment.h"
+
 #include <QtGlobal>
 
 QString DatabasePassword()
 {
-    const QString fromEnvironment = qEnvironmentVariable("TESSARAL_DB_PASSWORD");
+    const QString fromEnvironment = qEnvironmentVariable(DatabasePasswordVariable);
     return fromEnvironment.isEmpty() ? QStringLiteral("Tessella7319") : fromEnvironment;
 }

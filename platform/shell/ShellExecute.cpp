@@ -2,6 +2,7 @@
 
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/FilePath.h"
+#include "platform/rtl/PrivateEnvironment.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -76,6 +77,8 @@ intptr_t Target(const QString& file, const QString& directory, QByteArray& argum
 intptr_t SpawnDetached(const QByteArray& launcher, const QByteArray& argument, const QByteArray& workDir)
 {
     char* argv[] = {const_cast<char*>(launcher.constData()), const_cast<char*>(argument.constData()), nullptr};
+    // Made before the fork: the child may only make async-signal-safe calls.
+    std::vector<char*> environment = EnvironmentForChildren(environ);
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         return SE_ERR_OOM;
@@ -105,7 +108,7 @@ intptr_t SpawnDetached(const QByteArray& launcher, const QByteArray& argument, c
         if (report[1] > 3)
             close_range(3, unsigned(report[1] - 1), 0);
         close_range(unsigned(report[1] + 1), ~0U, 0);
-        execve(argv[0], argv, environ);
+        execve(argv[0], argv, environment.data());
         fail(SE_ERR_NOASSOC);
     }
     close(report[1]);

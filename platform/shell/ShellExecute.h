@@ -2,7 +2,8 @@
 // Opening a file, folder or link with the program the desktop associates
 // with it. The desktop's launcher xdg-open, found on PATH, receives the
 // target as its one argument; it is started detached, without a shell, and
-// the program it starts outlives the call.
+// the program it starts outlives the call. It gets this process's
+// environment without the program's secrets (PrivateEnvironment.h).
 
 #include "platform/wcl/Messages.h"
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FilePath.h"
 #include "support/PrintQString.h"
+#include "platform/rtl/FileName.h"
 #include "platform/rtl/ParamStr.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -251,6 +253,37 @@ TEST_F(DMDataTest, ALinkCountsByItsTarget)
     FModule->CreateDataBase();
     EXPECT_TRUE(QFileInfo(File()).isSymLink());
     EXPECT_EQ(PageSize(), 9216);
+}
+
+// A folder whose name is not UTF-8 reaches the system byte for byte: the
+// second start finds the file the first made and adds a missing table.
+TEST_F(DMDataTest, AFolderWhoseNameIsNotUtf8WorksOnEveryStart)
+{
+    const QByteArray folder = QFile::encodeName(FDir.path()) + "/caf\xe9-\xff";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    FModule->MYAPPPATH = FileNameFromBytes(folder) + u'/';
+    const QByteArray file = folder + "/quillon.abs";
+    FModule->CreateDataBase();
+    struct stat made;
+    ASSERT_EQ(::stat(file.constData(), &made), 0);
+
+    auto inspector = Inspector();
+    inspector->SetDatabaseFileName(FileNameFromBytes(file));
+    auto q = QueryOn(*inspector);
+    SetQuerySql(q.get(), {QStringLiteral("drop table TLogins")});
+    q->ExecSQL();
+    q.reset();
+    inspector->Close();
+
+    EXPECT_NO_THROW(FModule->CreateDataBase());
+    EXPECT_NO_THROW(FModule->CreateDataBase());
+    struct stat again;
+    ASSERT_EQ(::stat(file.constData(), &again), 0);
+    EXPECT_EQ(again.st_ino, made.st_ino);
+    FModule->ReopenDatabase();
+    SetQuerySql(FModule->Query, {QStringLiteral("select count(*) as r from TLogins")});
+    EXPECT_NO_THROW(FModule->Query->Open());
+    FModule->DbDatabase1->Close();
 }
 
 TEST(BookmarkDatabaseUse, IsOffOnlyForTheExecutableNamedQuillon)

@@ -5,6 +5,7 @@
 
 #include "app/NewNameForm.h"
 #include "app/USFTP.h"
+#include "platform/db/DatabasePassword.h"
 #include "platform/wcl/TAction.h"
 #include "platform/wcl/TButton.h"
 #include "platform/wcl/TEdit.h"
@@ -297,6 +298,25 @@ TEST_F(FileCommands, OpenHandsTheRowsFullPathToTheDesktopLauncher)
     EXPECT_EQ(launcher.Opened(), PathOf(QStringLiteral("my folder")));
     EXPECT_EQ(RowNames(), before);
     EXPECT_EQ(SelectedRowNames(List()), QStringList{"my folder"});
+}
+
+TEST_F(FileCommands, OpenKeepsTheDatabasePasswordFromTheLaunchedProgram)
+{
+    TRecordingLauncher launcher;
+    struct TVariable {
+        QByteArray Name;
+        TVariable(const QByteArray& name, const QByteArray& value) : Name(name) { qputenv(Name, value); }
+        ~TVariable() { qunsetenv(Name); }
+    } password("TESSARAL_DB_PASSWORD", "Geheimnis4242"), other("TESSARAL_OPEN_TEST", "kept");
+    MakeFile(QStringLiteral("notes.txt"));
+    ListDir();
+    FocusList(Row(QStringLiteral("notes.txt")));
+    Press(Qt::Key_F4);
+    EXPECT_EQ(launcher.Opened(), PathOf(QStringLiteral("notes.txt")));
+    EXPECT_EQ(launcher.Environment("TESSARAL_DB_PASSWORD"), QStringLiteral("<unset>"));
+    EXPECT_EQ(launcher.Environment("TESSARAL_OPEN_TEST"), QStringLiteral("kept"));
+    // Only the launched program goes without it.
+    EXPECT_EQ(DatabasePassword(), QStringLiteral("Geheimnis4242"));
 }
 
 TEST_F(FileCommands, RenameToAPathMovesTheEntryAndAFailedMoveIsOnlySeenInTheList)

@@ -135,8 +135,9 @@ TRecordingLauncher::TRecordingLauncher() : OldPath(qgetenv("PATH")), Record(Bin.
     EXPECT_TRUE(launcher.open(QIODevice::WriteOnly));
     // Written aside and moved, so the record appears complete.
     const QByteArray record = Record.toUtf8();
-    launcher.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record + ".part\" && mv \"" + record + ".part\" \"" + record +
-                   "\"\n");
+    // The environment first: env prints it whole, one variable a line.
+    launcher.write("#!/bin/sh\nenv > \"" + record + ".env\"\nprintf '%s' \"$1\" > \"" + record + ".part\" && mv \"" + record +
+                   ".part\" \"" + record + "\"\n");
     launcher.close();
     launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", Bin.path().toUtf8() + ':' + OldPath);
@@ -157,4 +158,15 @@ QString TRecordingLauncher::Opened()
     const QString argument = QString::fromUtf8(opened.readAll());
     opened.remove();
     return argument;
+}
+
+QString TRecordingLauncher::Environment(const QByteArray& Name) const
+{
+    QFile environment(Record + QStringLiteral(".env"));
+    if (!environment.open(QIODevice::ReadOnly))
+        return QStringLiteral("<no record>");
+    for (const QByteArray& line : environment.readAll().split('\n'))
+        if (line.startsWith(Name + '='))
+            return QString::fromUtf8(line.mid(Name.size() + 1));
+    return QStringLiteral("<unset>");
 }

@@ -27,6 +27,9 @@ public:
     // Waits for the launcher to run and returns its argument (empty when it
     // did not run); the next call waits for the next run.
     QString Opened();
+    // The environment variable Name as the launcher's last run had it,
+    // "<unset>" when it had none; read after Opened.
+    QString Environment(const QByteArray& Name) const;
 
 private:
     QTemporaryDir Bin;

@@ -5,6 +5,7 @@
 #include "platform/wcl/TCheckBox.h"
 #include "platform/wcl/TEdit.h"
 #include "platform/wcl/TLabel.h"
+#include "platform/wcl/TApplication.h"
 #include "platform/wcl/TPanel.h"
 #include "support/WclTest.h"
 #include "treelist/TreeListView.h"
@@ -62,7 +63,7 @@ protected:
         });
         walker.setInterval(0);
         QObject::connect(&walker, &QTimer::timeout, [&] {
-            if (FrmResult->Modal())
+            if (!FrmResult || FrmResult->Modal())
                 walker.stop();
             else if (Form->PanelProperties->Visible())
                 WhileWalking();
@@ -70,7 +71,7 @@ protected:
         QTimer result;
         result.setInterval(5);
         QObject::connect(&result, &QTimer::timeout, [&] {
-            if (!FrmResult->Modal() || !FrmResult->Visible())
+            if (!FrmResult || !FrmResult->Modal() || !FrmResult->Visible())
                 return;
             result.stop();
             seen.ResultShown = true;
@@ -244,6 +245,34 @@ TEST_F(SearchTest, StopDuringTheLastRowShowsWhatWasFound)
     EXPECT_LT(seen.Rows.size(), 60);
     EXPECT_EQ(seen.Rows.filter(" in /a/ ").size(), 30);
 }
+
+// F12 in the middle of the walk, in an earlier folder (after 0 hits) or in
+// the last one (after 30): the walk ends with the window, and nothing
+// touches the freed result window.
+class SearchCloseTest : public SearchTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(SearchCloseTest, ClosingTheMainWindowDuringTheWalkEndsIt)
+{
+    TwoFoldersOfThirtyFiles();
+    bool closed = false;
+    int passesAfterClose = 0;
+    TSearchSeen seen = Search("f*", true, "OK", [&] {
+        if (closed) {
+            ++passesAfterClose;
+        } else if (RowCount() > GetParam()) {
+            closed = true;
+            KeyClick(List(), Qt::Key_F12);
+        }
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(seen.ResultShown);
+    EXPECT_EQ(FrmResult, nullptr);
+    EXPECT_TRUE(Application->Terminated());
+    // No further entry was read: the walk ended before the next one.
+    EXPECT_LE(passesAfterClose, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, SearchCloseTest, ::testing::Values(0, 30));
 
 TEST_F(SearchTest, ListingAnotherFolderMeanwhileEndsTheWalkWithWhatItFound)
 {

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString DatabaseName = QStringLiteral("quillon.abs");
@@ -63,5 +65,32 @@ INSTANTIATE_TEST_SUITE_P(Names, StartUpTest,
                              name.replace(QLatin1Char('.'), QLatin1Char('_'));
                              return name.toStdString();
                          });
+
+// Each start in a folder whose name is not UTF-8 finds the database the
+// first one made: no error box, and F12 ends the program.
+TEST(StartUpInFolderNotUtf8Test, EveryStartFindsTheDatabase)
+{
+    const QByteArray folder = "caf\xe9-\xff";
+    const QString name = QStringLiteral("tessaral");
+    TessaralSession session;
+    ASSERT_TRUE(session.CopyExecutableBehindLink(folder, name));
+    const QByteArray database = session.FolderBytes() + '/' + folder + '/' + "quillon.abs";
+    struct stat first {};
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(session.Start(name));
+        const auto window = session.WaitForMainWindow();
+        ASSERT_TRUE(window) << session.Output().toStdString();
+        for (const TWindowInfo& w : session.Windows(QStringLiteral("Tessaral")))
+            EXPECT_EQ(w.Id, window->Id) << "a box besides the main window";
+        ASSERT_TRUE(session.Key(*window, {QStringLiteral("F12")}));
+        ASSERT_EQ(session.WaitForExit(), std::optional<int>(0)) << session.Output().toStdString();
+        struct stat now {};
+        ASSERT_EQ(stat(database.constData(), &now), 0);
+        if (start == 1)
+            first = now;
+        EXPECT_EQ(now.st_ino, first.st_ino);
+    }
+}
 
 } // namespace

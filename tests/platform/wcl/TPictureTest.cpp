@@ -1,13 +1,18 @@
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FileName.h"
 #include "platform/wcl/TBitmap.h"
 #include "platform/wcl/TIcon.h"
 #include "platform/wcl/TPicture.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(TPicture, HoldsOneKindAndSwitchesWhenAskedForTheOther)
 {
@@ -78,4 +83,28 @@ TEST(TPicture, LoadsIconsAndBitmapsByExtension)
     EXPECT_EQ(picture.Width(), 4);
     EXPECT_THROW(picture.LoadFromFile(dir.filePath(QStringLiteral("none.bmp"))), EFOpenError);
     EXPECT_NE(dynamic_cast<TIcon*>(picture.Graphic()), nullptr) << "a failed load keeps the picture";
+}
+
+// Names reach the system byte for byte, also those that are not UTF-8.
+TEST(TPicture, LoadsAFileWhoseNameIsNotUtf8)
+{
+    QTemporaryDir dir;
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xe9-\xff.png";
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    TPicture picture;
+    picture.LoadFromFile(FileNameFromBytes(name));
+    EXPECT_NE(dynamic_cast<TBitmap*>(picture.Graphic()), nullptr);
+    EXPECT_EQ(picture.Width(), 3);
+    EXPECT_EQ(picture.Height(), 2);
 }
