@@ -5,6 +5,7 @@
 
 #include "app/UAbout.h"
 #include "platform/db/DatabasePassword.h"
+#include "platform/db/DbFileLock.h"
 #include "platform/db/TDbDatabase.h"
 #include "platform/db/TDbQuery.h"
 #include "platform/rtl/FilePath.h"
@@ -90,24 +91,39 @@ void TDMData::ReopenDatabase()
     DbDatabase1->Open();
 }
 
+int32_t TDMData::StoredPageSize()
+{
+    DbDatabase1->Open();
+    const int32_t pageSize = DbDatabase1->PageSize();
+    DbDatabase1->Close();
+    return pageSize;
+}
+
 void TDMData::CreateDataBase()
 {
     DbDatabase1->Close();
     DbDatabase1->SetDatabaseFileName(MYAPPPATH + DataBaseFileName);
     // A link counts by its target.
-    if (!FileExists(DbDatabase1->DatabaseFileName())) {
-        DbDatabase1->Close();
-        DbDatabase1->SetPageSize(CurrentPageSize);
-        DbDatabase1->SetPassword(DatabasePassword());
-        DbDatabase1->CreateDatabase();
-    }
-    DbDatabase1->Open();
-    const int32_t pageSize = DbDatabase1->PageSize();
-    DbDatabase1->Close();
-    if (pageSize < CurrentPageSize) {
-        // A file left small is converted again at the next start.
-        QString log;
-        DbDatabase1->ChangeDatabaseSettings(log, false, DatabasePassword(), craRijndael_128, CurrentPageSize, 8, 500);
+    const auto missing = [this] { return !FileExists(DbDatabase1->DatabaseFileName()); };
+    if (missing() || StoredPageSize() < CurrentPageSize) {
+        // Another start at the same moment may be making or converting the
+        // file: the lock keeps the check, the change and the rename of one
+        // start together, and the other start then finds the file ready.
+        // A ready file takes no such lock, so running browsers never hold
+        // up a start.
+        const TDbFileLock lock(DbDatabase1->DatabaseFileName(), dlmExclusive);
+        if (missing()) {
+            DbDatabase1->Close();
+            DbDatabase1->SetPageSize(CurrentPageSize);
+            DbDatabase1->SetPassword(DatabasePassword());
+            DbDatabase1->CreateDatabase();
+        }
+        if (StoredPageSize() < CurrentPageSize) {
+            // A file left small is converted again at the next start.
+            QString log;
+            DbDatabase1->ChangeDatabaseSettings(log, false, DatabasePassword(), craRijndael_128, CurrentPageSize, 8,
+                                                500);
+        }
     }
 
     SetQuerySql(AlterDB, CreateSftp);

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 class TDbDatabase;
 class TDbQuery;
@@ -40,6 +41,8 @@ public:
 
 private:
     void CreateComponents();
+    // The page size stored in the database file; leaves the database closed.
+    int32_t StoredPageSize();
 };
 
 // The data module's single instance.

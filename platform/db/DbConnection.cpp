@@ -1,5 +1,6 @@
 #include "platform/db/DbConnection.h"
 
+#include "platform/db/DbFileLock.h"
 #include "platform/db/DbFiles.h"
 #include "platform/db/DbStatement.h"
 #include "platform/rtl/Exception.h"
@@ -70,6 +71,9 @@ sqlite3* TDbConnection::OpenHandle(const QString& FileName, bool Create)
         sqlite3_close_v2(db);
         raiseFile(Create ? "create" : "open", FileName, why);
     }
+    // Another process's statement on the same file (a second start running
+    // its schema statements) is waited for, up to the lock's bound.
+    sqlite3_busy_timeout(db, DbLockTimeoutMs);
     return db;
 }
 
@@ -77,7 +81,7 @@ std::unique_ptr<TDbConnection> TDbConnection::Create(const QString& FileName, co
 {
     const int32_t physical = PhysicalDbPageSize(PageSize);
     struct stat st;
-    if (::stat(DbSystemFileName(FileName).constData(), &st) == 0)
+    if (::stat(DbSystemFileName(FileName).constData(), &st) == 0 && st.st_size > 0)
         raiseFile("create", FileName, QStringLiteral("the file exists already"));
     std::unique_ptr<TDbConnection> c(new TDbConnection(OpenHandle(FileName, true), FileName, physical));
     applyKey(c->FHandle, Password);

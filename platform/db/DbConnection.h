@@ -27,7 +27,7 @@ class TDbConnection {
 public:
     // Opens an existing file and proves the password by reading the schema.
     static std::unique_ptr<TDbConnection> Open(const QString& FileName, const QString& Password);
-    // Creates FileName, which must not exist yet, holding no tables.
+    // Makes FileName, which must be missing or empty, a database holding no tables.
     static std::unique_ptr<TDbConnection> Create(const QString& FileName, const QString& Password, int32_t PageSize);
 
     ~TDbConnection();

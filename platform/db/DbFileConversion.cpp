@@ -1,6 +1,7 @@
 #include "platform/db/DbFileConversion.h"
 
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbFileLock.h"
 #include "platform/db/DbFiles.h"
 #include "platform/db/DbStatement.h"
 #include "platform/rtl/Exception.h"
@@ -40,24 +41,16 @@ void verify(const QString& temp, const QString& password, int32_t pageSize, cons
         fail(QStringLiteral("its tables differ from the original's"));
 }
 
-// Cleaning up after a failure must not hide the failure itself.
-void discardLeftovers(const QString& fileName) noexcept
-{
-    try {
-        RemoveDbLeftovers(fileName);
-    } catch (const Exception&) {
-    }
-}
-
 } // namespace
 
 void CreateDbFile(const QString& FileName, const QString& Password, int32_t PageSize)
 {
     CheckDbPageSize(PageSize);
+    const TDbFileLock lock(FileName, dlmExclusive);
     if (DbFileEntryExists(FileName))
         throw EDatabaseError(DbFileContext("create", FileName) + QStringLiteral(": the file exists already"));
-    const QString temp = DbTempFileName(FileName);
     RemoveDbLeftovers(FileName);
+    const QString temp = CreateDbTempFile(FileName);
     try {
         TDbConnection::Create(temp, Password, PageSize).reset();
         if (TDbConnection::Open(temp, Password)->LogicalPageSize() != PageSize)
@@ -65,7 +58,7 @@ void CreateDbFile(const QString& FileName, const QString& Password, int32_t Page
         SyncDbFile(temp);
         PublishDbFile(temp, FileName);
     } catch (...) {
-        discardLeftovers(FileName);
+        RemoveDbTempFile(temp);
         throw;
     }
 }
@@ -74,15 +67,17 @@ void ConvertDbFile(const QString& FileName, const QString& Password, const QStri
                    int32_t NewPageSize, const std::function<void(TDbConversionStage)>& Checkpoint)
 {
     CheckDbPageSize(NewPageSize);
+    // From reading the file to the rename: no other process converts it or
+    // has it open, so nothing written meanwhile can be lost with the old file.
+    const TDbFileLock lock(FileName, dlmExclusive);
     const QString target = ResolveDbFileName(FileName);
-    const QString temp = DbTempFileName(target);
     RemoveDbLeftovers(target);
+    const QString temp = CreateDbTempFile(target);
     try {
         std::map<QString, int64_t> counts;
         {
             const auto source = TDbConnection::Open(target, Password);
             // The source's connection may open files but not create them.
-            CreateEmptyDbFile(temp);
             source->Attach(temp, NewSchema, NewPassword, NewPageSize);
             // The export carries the tables and rows but not the header's user_version.
             source->Exec(QStringLiteral("SELECT sqlcipher_export('%1')").arg(QLatin1String(NewSchema)));
@@ -97,7 +92,7 @@ void ConvertDbFile(const QString& FileName, const QString& Password, const QStri
         Checkpoint(dcsVerified);
         ReplaceDbFile(temp, target);
     } catch (...) {
-        discardLeftovers(target);
+        RemoveDbTempFile(temp);
         throw;
     }
 }

@@ -13,6 +13,9 @@ enum TDbConversionStage {
     dcsVerified  // the new file is read back, checked and synced; next comes the rename
 };
 
+// Both hold the file's lock exclusively (DbFileLock.h) from their check to
+// the rename, and write the new file under a temporary name of their own.
+
 // Creates FileName, which must not exist, with no tables.
 void CreateDbFile(const QString& FileName, const QString& Password, int32_t PageSize);
 

@@ -8,11 +8,22 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+const char* const TempInfix = "-new";
+
+// The folder of a system path and the last component's bytes.
+void splitPath(const QByteArray& path, QByteArray& folder, QByteArray& name)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    name = path.mid(slash + 1);
+}
 
 [[noreturn]] void raiseErrno(const char* what, const QString& name, int error)
 {
@@ -34,9 +45,8 @@ void syncBytes(const QByteArray& path, const QString& name, int flags)
 // A rename is durable only once the folder that holds the names is synced.
 void syncFolderOf(const QString& name)
 {
-    const QByteArray path = DbSystemFileName(name);
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    QByteArray folder, last;
+    splitPath(DbSystemFileName(name), folder, last);
     syncBytes(folder, FileNameFromBytes(folder), O_RDONLY | O_DIRECTORY);
 }
 
@@ -70,21 +80,45 @@ QString ResolveDbFileName(const QString& FileName)
     return FileNameFromBytes(resolved);
 }
 
-QString DbTempFileName(const QString& FileName) { return FileName + QStringLiteral("-new"); }
+QString CreateDbTempFile(const QString& FileName)
+{
+    QByteArray path = DbSystemFileName(FileName) + TempInfix + "-XXXXXX";
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0)
+        raiseErrno("create a file beside", FileName, errno);
+    ::close(fd);
+    return FileNameFromBytes(path);
+}
+
+void RemoveDbTempFile(const QString& Temp) noexcept
+{
+    QByteArray path;
+    if (!FileNameToBytes(Temp, path))
+        return;
+    ::unlink(path.constData());
+    ::unlink((path + "-journal").constData());
+}
 
 void RemoveDbLeftovers(const QString& FileName)
 {
-    const QString temp = DbTempFileName(FileName);
-    removeIfThere(temp);
-    removeIfThere(temp + QStringLiteral("-journal"));
-}
-
-void CreateEmptyDbFile(const QString& FileName)
-{
-    const int fd = ::open(DbSystemFileName(FileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        raiseErrno("create", FileName, errno);
-    ::close(fd);
+    QByteArray folder, name;
+    splitPath(DbSystemFileName(FileName), folder, name);
+    const QByteArray prefix = name + TempInfix;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        raiseErrno("read the folder of", FileName, errno);
+    const int fd = ::dirfd(dir);
+    int error = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!QByteArrayView(entry->d_name).startsWith(prefix))
+            continue;
+        // A folder under such a name is no leftover of ours.
+        if (::unlinkat(fd, entry->d_name, 0) != 0 && errno != ENOENT && errno != EISDIR && !error)
+            error = errno;
+    }
+    ::closedir(dir);
+    if (error)
+        raiseErrno("remove the leftovers beside", FileName, error);
 }
 
 void SyncDbFile(const QString& FileName) { syncBytes(DbSystemFileName(FileName), FileName, O_RDONLY); }

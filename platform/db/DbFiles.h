@@ -13,12 +13,16 @@ QByteArray DbSystemFileName(const QString& FileName);
 bool DbFileEntryExists(const QString& FileName);
 // The file a name stands for: the target of a link, else the name itself.
 QString ResolveDbFileName(const QString& FileName);
-// The temporary name a new version of FileName is written under.
-QString DbTempFileName(const QString& FileName);
-// Removes what an interrupted earlier run left beside FileName.
+// Creates an empty file beside FileName under a temporary name of its own
+// ("<name>-new-" and six characters), for a new version of FileName; two
+// runs never share one.
+QString CreateDbTempFile(const QString& FileName);
+// Removes a temporary file and its journal; what is already gone is fine.
+void RemoveDbTempFile(const QString& Temp) noexcept;
+// Removes every temporary file that interrupted earlier runs left beside
+// FileName. Only while FileName's lock is held exclusively: then no other
+// run is writing one.
 void RemoveDbLeftovers(const QString& FileName);
-// Creates an empty file under a name that must be free.
-void CreateEmptyDbFile(const QString& FileName);
 // Flushes the file's contents to the disk.
 void SyncDbFile(const QString& FileName);
 // Gives Target's permission bits to Temp.

@@ -1,6 +1,7 @@
 #include "platform/db/TDbDatabase.h"
 
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbFileLock.h"
 #include "platform/db/TDbQuery.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrUtils.h"
@@ -107,7 +108,9 @@ void TDbDatabase::Open()
     if (Connected())
         return;
     CheckFileName("open");
+    auto lock = std::make_unique<TDbFileLock>(FDatabaseFileName, dlmShared);
     FConnection = TDbConnection::Open(FDatabaseFileName, FPassword);
+    FLock = std::move(lock);
     FPageSize = FConnection->LogicalPageSize();
 }
 
@@ -116,6 +119,7 @@ void TDbDatabase::Close()
     while (!FQueries.empty())
         FQueries.back()->Close();
     FConnection.reset();
+    FLock.reset();
 }
 
 void TDbDatabase::SetConnected(bool Value)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class TDbConnection;
+class TDbFileLock;
 class TDbQuery;
 
 enum TDbCryptoAlgorithm { craRijndael_128 };
@@ -52,7 +53,9 @@ public:
                                 int32_t NewPageCountInExtent, int32_t NewMaxConnections);
 
     // Opens the existing file; a wrong password, a foreign, empty or
-    // truncated file raise EDatabaseError at once.
+    // truncated file raise EDatabaseError at once. While open the database
+    // holds its file's lock shared (DbFileLock.h), so no other process
+    // replaces the file meanwhile; Open waits for a conversion elsewhere.
     void Open();
     // Closes the queries that are open on it as well.
     void Close();
@@ -78,6 +81,7 @@ private:
     QString FDatabaseFileName;
     QString FPassword;
     int32_t FPageSize = 4096;
+    std::unique_ptr<TDbFileLock> FLock;
     std::unique_ptr<TDbConnection> FConnection;
     std::vector<TDbQuery*> FQueries;
 };

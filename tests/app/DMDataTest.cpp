@@ -1,14 +1,17 @@
 #include "app/UDmData.h"
 
 #include "platform/db/DatabasePassword.h"
+#include "platform/db/DbFileLock.h"
 #include "platform/db/TDbDatabase.h"
 #include "platform/db/TDbQuery.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FilePath.h"
+#include "support/ChildProcess.h"
 #include "support/PrintQString.h"
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/ParamStr.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -284,6 +287,75 @@ TEST_F(DMDataTest, AFolderWhoseNameIsNotUtf8WorksOnEveryStart)
     SetQuerySql(FModule->Query, {QStringLiteral("select count(*) as r from TLogins")});
     EXPECT_NO_THROW(FModule->Query->Open());
     FModule->DbDatabase1->Close();
+}
+
+// A database component whose conversion stands still after its export
+// until told to go on.
+class TPausingDatabase : public TDbDatabase {
+public:
+    TPausingDatabase(TComponent* owner, const TProcessSignal& paused, const TProcessSignal& goOn)
+        : TDbDatabase(owner), FPaused(paused), FGoOn(goOn) {}
+
+protected:
+    void ConversionCheckpoint(TDbConversionStage Stage) override
+    {
+        if (Stage == dcsExported) {
+            FPaused.Send();
+            FGoOn.Wait();
+        }
+    }
+
+private:
+    const TProcessSignal& FPaused;
+    const TProcessSignal& FGoOn;
+};
+
+// Two starts at once on an older file: the first converts it and stands
+// still after its export until the second waits for the file's lock; the
+// second then finds the converted file and leaves it as it is.
+TEST_F(DMDataTest, TwoStartsAtOnceConvertTheFileOnceAndKeepTheBookmarks)
+{
+    MakeOldFile(4096, false);
+    const QStringList bookmarks = Bookmarks();
+    ASSERT_EQ(bookmarks.size(), 2);
+    QTemporaryDir reports;
+    const QByteArray converted = QFile::encodeName(reports.filePath(u"converted"_qs));
+    TProcessSignal paused, goOn, secondWaits;
+
+    const pid_t first = RunInChild([&] {
+        delete FModule->DbDatabase1;
+        auto* db = new TPausingDatabase(FModule.get(), paused, goOn);
+        db->SetDatabaseName(QStringLiteral("quillon"));
+        db->SetPassword(DatabasePassword());
+        FModule->DbDatabase1 = db;
+        FModule->CreateDataBase();
+        // The file this start made, for the parent to compare.
+        struct stat st;
+        if (::stat(QFile::encodeName(File()).constData(), &st) != 0)
+            return 2;
+        QFile report(QString::fromUtf8(converted));
+        return report.open(QIODevice::WriteOnly) && report.write(QByteArray::number(qulonglong(st.st_ino))) > 0 ? 0 : 3;
+    });
+    ASSERT_TRUE(paused.Wait());
+    const pid_t second = RunInChild([&] {
+        SetDbLockWaitHook([&] { secondWaits.Send(); });
+        FModule->CreateDataBase();
+        return 0;
+    });
+    EXPECT_TRUE(secondWaits.Wait());
+    goOn.Send();
+    EXPECT_EQ(WaitForChild(first), 0);
+    EXPECT_EQ(WaitForChild(second), 0);
+
+    QFile report(QString::fromUtf8(converted));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(File()).constData(), &st), 0);
+    EXPECT_EQ(report.readAll().toULongLong(), qulonglong(st.st_ino)) << "converted a second time";
+    EXPECT_EQ(PageSize(), 9216);
+    EXPECT_EQ(Bookmarks(), bookmarks);
+    EXPECT_TRUE(HasColumn(u"sftp"_qs, u"Remark"_qs));
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"quillon.abs"_qs});
 }
 
 TEST(BookmarkDatabaseUse, IsOffOnlyForTheExecutableNamedQuillon)

@@ -1,5 +1,7 @@
 #include "BookmarkStatements.h"
 #include "DbTestSupport.h"
+#include "support/ChildProcess.h"
+#include "platform/db/DbFileLock.h"
 #include "platform/db/DbConnection.h"
 #include "platform/rtl/Exception.h"
 
@@ -176,7 +178,10 @@ TEST_F(ConversionTest, ACrashBeforeTheRenameLeavesTheOldFileAndTheLeftoverIsClea
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 7);
-    ASSERT_TRUE(QFileInfo::exists(FFile + u"-new"_qs));
+    // The crash left its temporary file (and the lock file, free again).
+    const QStringList left = QDir(FDir.path()).entryList({u"quillon.abs-new-*"_qs}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].size(), QStringLiteral("quillon.abs-new-XXXXXX").size());
     EXPECT_EQ(ReadFile(FFile), FBytes);
 
     // The next run opens the old file as it was, then converts it.
@@ -186,7 +191,9 @@ TEST_F(ConversionTest, ACrashBeforeTheRenameLeavesTheOldFileAndTheLeftoverIsClea
         EXPECT_EQ(db->PageSize(), 4096);
         EXPECT_EQ(Books(*db), FRows);
     }
-    WriteFile(FFile + u"-new-journal"_qs, "stale journal");
+    WriteFile(FDir.filePath(left[0]) + u"-journal"_qs, "stale journal");
+    // What an earlier version left under its one temporary name goes too.
+    WriteFile(FFile + u"-new"_qs, "stale copy");
     auto db = MakeDatabase(FFile);
     QString log;
     EXPECT_TRUE(Convert(*db, log));
@@ -194,6 +201,85 @@ TEST_F(ConversionTest, ACrashBeforeTheRenameLeavesTheOldFileAndTheLeftoverIsClea
     db->Open();
     EXPECT_EQ(db->PageSize(), 9216);
     EXPECT_EQ(Books(*db), FRows);
+}
+
+// Two processes: A converts the file and stops after its export, holding
+// it there until B has come to wait for the file's lock; then A goes on.
+class ConcurrentConversionTest : public ConversionTest {
+protected:
+    // Starts A; true once A has exported and stands still.
+    bool StartPausedConversion()
+    {
+        FA = RunInChild([this] {
+            TStoppingDatabase db(dcsExported, [this] {
+                FAPaused.Send();
+                FGoOn.Wait();
+            });
+            db.SetDatabaseFileName(FFile);
+            db.SetPassword(QString::fromUtf16(Password));
+            QString log;
+            return Convert(db, log) ? 0 : 1;
+        });
+        return FA > 0 && FAPaused.Wait();
+    }
+
+    // Runs Body in B; A goes on once B waits for the lock. Both exit codes.
+    std::pair<int, int> WhileAConverts(const std::function<int()>& Body)
+    {
+        const pid_t b = RunInChild([&] {
+            SetDbLockWaitHook([this] { FBWaits.Send(); });
+            return Body();
+        });
+        const bool waits = FBWaits.Wait();
+        FGoOn.Send();
+        EXPECT_TRUE(waits) << "B never had to wait for the lock";
+        const int a = WaitForChild(FA);
+        return {a, WaitForChild(b)};
+    }
+
+    void ExpectConverted(const QStringList& rows)
+    {
+        EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"quillon.abs"_qs});
+        auto db = MakeDatabase(FFile);
+        db->Open();
+        EXPECT_EQ(db->PageSize(), 9216);
+        EXPECT_EQ(Books(*db), rows);
+    }
+
+    pid_t FA = -1;
+    TProcessSignal FAPaused, FGoOn, FBWaits;
+};
+
+TEST_F(ConcurrentConversionTest, ASecondConversionWaitsForTheFirstAndEveryRowStays)
+{
+    ASSERT_TRUE(StartPausedConversion());
+    const auto [a, b] = WhileAConverts([this] {
+        auto db = MakeDatabase(FFile);
+        QString log;
+        return Convert(*db, log) ? 0 : 1;
+    });
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    ExpectConverted(FRows);
+}
+
+TEST_F(ConcurrentConversionTest, ARowAddedDuringAConversionIsKept)
+{
+    ASSERT_TRUE(StartPausedConversion());
+    const auto [a, b] = WhileAConverts([this] {
+        auto db = MakeDatabase(FFile);
+        auto q = MakeQuery(*db);
+        SetSql(*q, InsertBookmark);
+        q->ParamByName(u"FOCUSEDVIEW"_qs)->SetAsInteger(1);
+        q->ParamByName(u"TYPEBOOK"_qs)->SetAsInteger(1);
+        q->ParamByName(u"BOOK"_qs)->SetAsWideString(u"added meanwhile"_qs);
+        q->ParamByName(u"PATH"_qs)->SetAsWideString(u"/home/"_qs);
+        q->ExecSQL();
+        return 0;
+    });
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    ExpectConverted(FRows + QStringList{QStringLiteral("%1|added meanwhile|/home/|1").arg(Rows + 6)});
 }
 
 TEST_F(ConversionTest, BadRequestsAreRefusedBeforeTheFileIsTouched)
