@@ -134,6 +134,10 @@ public:
 
     // Folder listing and the file list's events (USFTPListing.cpp).
     bool OpenLocalDir(QString Path, const QString& SelectedName);
+    // True while a listing adds rows: it lets window messages through, and
+    // the commands that act on chosen rows then leave the half-built list
+    // alone.
+    bool ListBeingFilled() const { return FListBeingFilled; }
     QString GetLocalRootDir() const;
     QString FormatFileSize(int64_t Size) const;
     void FileViewLocalNewCompareItems(TObject* sender, TTreeListItem* item1, TTreeListItem* item2, int32_t& result);
@@ -234,6 +238,7 @@ private:
     // Counts the listings begun, so that one overtaken by a newer listing
     // stops adding rows.
     uint32_t FListingGeneration = 0;
+    bool FListBeingFilled = false;
 };
 
 // The main window's single instance.

@@ -59,7 +59,7 @@ void TFrmSFTP::AcAddBookmarkExecute(TObject*)
 {
     SetQuerySql(DMData->Query, DeleteBookmark);
     SetQuerySql(DMData->AlterDB, InsertBookmark);
-    if (FocusedView != 1)
+    if (FocusedView != 1 || ListBeingFilled())
         return;
     TTreeListItem* node = nullptr;
     if (!CheckNode(node, FileViewLocalNew, 3))

@@ -34,11 +34,15 @@ bool TFrmSFTP::MyCopy()
 
 void TFrmSFTP::AcCopyExecute(TObject*)
 {
+    if (ListBeingFilled())
+        return;
     IsCut = false;
     MyCopy();
 }
 
 void TFrmSFTP::AcCutExecute(TObject*)
 {
+    if (ListBeingFilled())
+        return;
     IsCut = MyCopy();
 }

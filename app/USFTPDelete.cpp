@@ -19,7 +19,7 @@
 
 void TFrmSFTP::AcDeleteExecute(TObject*)
 {
-    if (FocusedView != 1)
+    if (FocusedView != 1 || ListBeingFilled())
         return;
     StopOperation = false;
     TModalResult answer = mrNone;

@@ -69,7 +69,7 @@ void TFrmSFTP::AcMakeDirExecute(TObject*)
 // never replaces an entry, and its failure shows in the listing.
 void TFrmSFTP::AcRenameExecute(TObject*)
 {
-    if (FocusedView != 1)
+    if (FocusedView != 1 || ListBeingFilled())
         return;
     TTreeListItem* node = nullptr;
     if (!CheckNode(node, FileViewLocalNew, 2))
@@ -81,7 +81,9 @@ void TFrmSFTP::AcRenameExecute(TObject*)
         if (!prompt.Ask(newName))
             return;
     }
-    if (newName.isEmpty() || newName == oldName)
+    // The typed text is trimmed and a name may begin or end with blanks:
+    // the prompt confirmed as it was offered leaves the entry alone.
+    if (newName.isEmpty() || newName == Trim(oldName))
         return;
     if (LocateFile(1, newName)) {
         MessageDlg(QStringLiteral("File or Directory with this name already exist!"), mtInformation,
@@ -101,7 +103,7 @@ void TFrmSFTP::AcRefreshExecute(TObject*)
 
 void TFrmSFTP::ActionOpenFileExecute(TObject*)
 {
-    if (FocusedView != 1)
+    if (FocusedView != 1 || ListBeingFilled())
         return;
     TTreeListItem* node = nullptr;
     if (!CheckNode(node, FileViewLocalNew, 2))

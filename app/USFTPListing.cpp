@@ -12,6 +12,7 @@
 #include "platform/shell/ShellExecute.h"
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TEdit.h"
+#include "platform/wcl/TickCount.h"
 #include "treelist/TreeListView.h"
 
 #include <algorithm>
@@ -40,6 +41,23 @@ QString AttributeLetters(int32_t Attr)
     return letters;
 }
 
+// The longest stretch a listing adds rows without letting messages through.
+constexpr uint32_t kListingPassInterval = 50;
+
+// Marks the list as being filled for one listing; a listing started inside
+// it leaves the mark as it found it.
+class TListFilling {
+public:
+    explicit TListFilling(bool& Flag) : FFlag(Flag), FBefore(Flag) { FFlag = true; }
+    ~TListFilling() { FFlag = FBefore; }
+    TListFilling(const TListFilling&) = delete;
+    TListFilling& operator=(const TListFilling&) = delete;
+
+private:
+    bool& FFlag;
+    bool FBefore;
+};
+
 TTreeListItem* AddRow(TTreeListView* View, const std::array<QString, 5>& Cells, const QString& Kind)
 {
     TTreeListItem* row = View->Items()->Add(Cells[0]);
@@ -54,18 +72,24 @@ TTreeListItem* AddRow(TTreeListView* View, const std::array<QString, 5>& Cells, 
 
 bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
 {
-    Path = Trim(Path);
+    // Not trimmed: every path comes from the file system, a row or the
+    // folder line, and names may begin or end with blanks.
     if (Path.isEmpty())
         return true;
     // One trailing delimiter goes; the root keeps its own.
     if (Path.size() > 1 && Path.endsWith(PathDelim))
         Path.chop(1);
-    if (!DirectoryExists(Path))
+    // ".." is taken off in the text, as a shell's cd does, and the folder
+    // the line will show is the one tested and listed: after entering
+    // through a link, going up leads back to where the user came from.
+    const QString fullPath = ExpandFileName(Path);
+    if (!DirectoryExists(fullPath))
         return true;
 
     // A listing that starts while this one lets messages through (a click,
     // a key, a command) takes the list over; this one then stops adding.
     const uint32_t generation = ++FListingGeneration;
+    const TListFilling filling(FListBeingFilled);
 
     TTreeListView* view = FileViewLocalNew;
     view->BeginUpdate();
@@ -79,13 +103,22 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         section->SetWidth(column.Width);
     }
 
-    const QString fullPath = ExpandFileName(Path);
     lbLocalDir->SetText(fullPath);
     const bool isRoot = fullPath == PathDelim;
 
+    // Messages are let through after each folder row, and at least every
+    // kListingPassInterval milliseconds, so a folder of many files keeps
+    // the window alive too.
+    uint32_t lastPass = GetTickCount();
+    const auto passMessages = [&] {
+        Application->ProcessMessages();
+        lastPass = GetTickCount();
+        return generation == FListingGeneration;
+    };
+
     TSearchRec entry;
     int32_t lastTime = 0;
-    if (FindFirst(IncludeTrailingPathDelimiter(Path) + QStringLiteral("*.*"), faAnyFile, entry) == 0) {
+    if (FindFirst(IncludeTrailingPathDelimiter(fullPath) + QStringLiteral("*.*"), faAnyFile, entry) == 0) {
         do {
             // A time the packed date cannot hold keeps the one before it.
             if (entry.Time != 0)
@@ -99,16 +132,15 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
                 continue;
             }
             const QString date = DateTimeToStr(FileDateToDateTime(lastTime));
-            if (entry.Attr & faDirectory) {
+            const bool folder = entry.Attr & faDirectory;
+            if (folder)
                 AddRow(view, {entry.Name, QStringLiteral("Folder"), QString(), date, attributes}, QStringLiteral("1"));
-                Application->ProcessMessages();
-                if (generation != FListingGeneration) {
-                    FindClose(entry);
-                    return true;
-                }
-            } else {
+            else
                 AddRow(view, {entry.Name, QString(), FormatFileSize(entry.Size), date, attributes},
                        QStringLiteral("0"));
+            if ((folder || GetTickCount() - lastPass >= kListingPassInterval) && !passMessages()) {
+                FindClose(entry);
+                return true;
             }
         } while (FindNext(entry) == 0);
         FindClose(entry);
@@ -211,7 +243,7 @@ void TFrmSFTP::FileViewLocalNewEnter(TObject*)
 
 void TFrmSFTP::FileViewLocalNewDblClick(TObject*)
 {
-    TTreeListItem* row = GetSelectedItem(FileViewLocalNew);
+    TTreeListItem* row = ListBeingFilled() ? nullptr : GetSelectedItem(FileViewLocalNew);
     if (!row)
         return;
     const QString kind = row->RecordItemsText(10);

@@ -48,7 +48,7 @@ bool AskToContinue(const QString& Msg)
 
 void TFrmSFTP::AcPasteExecute(TObject*)
 {
-    if (FocusedView != 1 || FilesForCopy.empty())
+    if (FocusedView != 1 || FilesForCopy.empty() || ListBeingFilled())
         return;
     // The thread reference, the progress panel and the copying flag serve one
     // Paste at a time: a Paste asked for while one starts or runs is ignored.

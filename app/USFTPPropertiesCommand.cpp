@@ -55,6 +55,8 @@ TItemDetails readDetails(const QString& Path)
 // counts into these.
 void TFrmSFTP::AcPropertiesExecute(TObject*)
 {
+    if (ListBeingFilled())
+        return;
     FileSize = 0;
     DirCount = 0;
     FileCount = 0;

@@ -140,7 +140,7 @@ void TFrmSFTP::ACLocatePreviousExecute(TObject*)
 // and reports it; the ".." row keeps its state in Select all and Invert.
 void TFrmSFTP::AcSelectAllExecute(TObject*)
 {
-    if (!claimPane(FocusedView))
+    if (ListBeingFilled() || !claimPane(FocusedView))
         return;
     TTreeListItems* rows = FileViewLocalNew->Items();
     for (int32_t i = 0; i < rows->Count(); ++i)
@@ -150,7 +150,7 @@ void TFrmSFTP::AcSelectAllExecute(TObject*)
 
 void TFrmSFTP::AcSelectNoneExecute(TObject*)
 {
-    if (!claimPane(FocusedView))
+    if (ListBeingFilled() || !claimPane(FocusedView))
         return;
     TTreeListItems* rows = FileViewLocalNew->Items();
     for (int32_t i = 0; i < rows->Count(); ++i)
@@ -159,7 +159,7 @@ void TFrmSFTP::AcSelectNoneExecute(TObject*)
 
 void TFrmSFTP::AcInvertSelectionExecute(TObject*)
 {
-    if (!claimPane(FocusedView))
+    if (ListBeingFilled() || !claimPane(FocusedView))
         return;
     TTreeListItems* rows = FileViewLocalNew->Items();
     for (int32_t i = 0; i < rows->Count(); ++i) {

@@ -19,7 +19,7 @@ void SetLook(TColor Background, TColor Text)
 
 void TFrmSFTP::AcViewFileExecute(TObject*)
 {
-    if (FocusedView == 1)
+    if (FocusedView == 1 && !ListBeingFilled())
         AcViewFileExecuteNew(1);
 }
 

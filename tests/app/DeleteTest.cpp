@@ -337,6 +337,35 @@ TEST_F(DeleteTest, AFolderSwappedForALinkDuringTheWalkLeadsNowhereOutside)
     EXPECT_EQ(RowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("outside"), QStringLiteral("parked")}));
 }
 
+// Inside a folder whose name ends with a blank, Delete removes the chosen
+// file there and lists that same folder again; from its parent, the folder
+// goes and its sibling without the blank stays.
+TEST_F(DeleteTest, AFolderNamedWithABlankIsTheOneDeletedInAndDeleted)
+{
+    MakeFile(QStringLiteral("data /a.txt"));
+    MakeFile(QStringLiteral("data /b.txt"));
+    MakeFile(QStringLiteral("data/a.txt"));
+    MakeFile(QStringLiteral("data/other.txt"));
+    ListDir(QStringLiteral("data "));
+    Choose({QStringLiteral("a.txt")});
+    auto run = AnswerDialogs({QStringLiteral("Yes")});
+    Form->AcDeleteExecute(nullptr);
+    EXPECT_EQ(run->Answered(), 1);
+    EXPECT_FALSE(OnDisk(QStringLiteral("data /a.txt")));
+    EXPECT_TRUE(OnDisk(QStringLiteral("data/a.txt")));
+    EXPECT_EQ(RowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("b.txt")}));
+
+    ListDir();
+    Choose({QStringLiteral("data ")});
+    auto again = AnswerDialogs({QStringLiteral("Yes")});
+    Form->AcDeleteExecute(nullptr);
+    EXPECT_EQ(again->Answered(), 1);
+    EXPECT_EQ(again->Answers[0]->Text, Question(QStringLiteral("data ")));
+    EXPECT_FALSE(OnDisk(QStringLiteral("data ")));
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("data"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("a.txt"), QStringLiteral("other.txt")}));
+}
+
 TEST_F(DeleteTest, NothingWithoutTheListsPane)
 {
     MakeFile(QStringLiteral("a.txt"));

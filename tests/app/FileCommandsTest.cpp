@@ -355,3 +355,32 @@ TEST_F(FileCommands, RenameToAPathMovesTheEntryAndAFailedMoveIsOnlySeenInTheList
         QFile::remove(PathOf(QStringLiteral("taken.txt")));
     }
 }
+
+// A name that begins or ends with blanks is offered as it is; confirmed
+// unchanged (what was typed is trimmed) it leaves the entry alone, and a new
+// name moves that entry, not its sibling without the blanks.
+TEST_F(FileCommands, RenameTakesANameWithBlanksAsItself)
+{
+    MakeFile(QStringLiteral(" lead"), 1);
+    MakeFile(QStringLiteral("tail\t"), 2);
+    MakeFile(QStringLiteral("data "), 3);
+    MakeFile(QStringLiteral("data"), 4);
+    ListDir();
+    const auto entries = [this] { return QDir(DirPath()).entryList(QDir::Files, QDir::Name); };
+    for (const QString& name : {QStringLiteral(" lead"), QStringLiteral("tail\t")}) {
+        FocusList(Row(name));
+        auto seen = AnswerPrompt(name, QStringLiteral("OK"));
+        Press(Qt::Key_F2);
+        EXPECT_TRUE(seen->Shown);
+        EXPECT_EQ(seen->Name, name);
+        EXPECT_EQ(seen->Question, QStringLiteral("Rename \"%1\" to").arg(name));
+    }
+    EXPECT_EQ(entries(), (QStringList{" lead", "data", "data ", "tail\t"}));
+
+    FocusList(Row(QStringLiteral("data ")));
+    AnswerPrompt(QStringLiteral("moved"), QStringLiteral("OK"));
+    Press(Qt::Key_F2);
+    EXPECT_EQ(entries(), (QStringList{" lead", "data", "moved", "tail\t"}));
+    EXPECT_EQ(QFileInfo(PathOf(QStringLiteral("moved"))).size(), 3);
+    EXPECT_EQ(SelectedRowNames(List()), QStringList{"moved"});
+}

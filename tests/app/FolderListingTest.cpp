@@ -1,12 +1,17 @@
 #include "MainWindowTest.h"
+#include "MessagePasses.h"
 
 #include "app/USFTP.h"
 #include "platform/rtl/FileAttributes.h"
 #include "platform/wcl/TEdit.h"
 #include "treelist/TreeListView.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -238,4 +243,105 @@ TEST_F(TMainWindowTest, AListingStartedWhileAnotherAddsRowsLeavesOnlyItsOwnRows)
     ProcessEvents();
     EXPECT_EQ(Form->lbLocalDir->Text(), PathOf("small"));
     EXPECT_EQ(RowNames(), (QStringList{"..", "only.txt"}));
+}
+
+// Entered through a link, ".." leads to the folder the line showed before
+// (the logical parent), and the rows are those of the folder the line shows,
+// even where the link's own parent holds entries of the same names.
+TEST_F(TMainWindowTest, TheParentRowAfterEnteringThroughALinkListsTheLogicalParent)
+{
+    MakeFile(QStringLiteral("real/deep/inner.txt"));
+    MakeFile(QStringLiteral("real/notes.txt"), 1);
+    MakeFile(QStringLiteral("home/notes.txt"), 2048);
+    ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("real/deep")), PathOf(QStringLiteral("home/via"))));
+    ListDir(QStringLiteral("home"));
+    FocusList(Row(QStringLiteral("via")));
+    PostKeyClick(List(), Qt::Key_Return);
+    ProcessEvents();
+    ASSERT_EQ(Form->lbLocalDir->Text(), PathOf(QStringLiteral("home/via")));
+    ASSERT_EQ(RowNames(), (QStringList{"..", "inner.txt"}));
+    ASSERT_EQ(Selected(List()), QStringLiteral(".."));
+
+    PostKeyClick(List(), Qt::Key_Return);
+    ProcessEvents();
+
+    EXPECT_EQ(Form->lbLocalDir->Text(), PathOf(QStringLiteral("home")));
+    EXPECT_EQ(RowNames(), (QStringList{"..", "via", "notes.txt"}));
+    EXPECT_EQ(Row(QStringLiteral("notes.txt"))->RecordItemsText(2), QStringLiteral("2 KB"));
+    EXPECT_EQ(Selected(List()), QStringLiteral("via"));
+    // The same path given directly lists the same folder.
+    Form->OpenLocalDir(PathOf(QStringLiteral("home/via/..")), QString());
+    EXPECT_EQ(Form->lbLocalDir->Text(), PathOf(QStringLiteral("home")));
+    EXPECT_EQ(RowNames(), (QStringList{"..", "via", "notes.txt"}));
+}
+
+// A folder whose name begins or ends with blanks or a control character is
+// entered as itself, beside its sibling without them, listed again as itself
+// and left back to its own row.
+TEST_F(TMainWindowTest, AFolderNamedWithBlanksIsEnteredAsItself)
+{
+    for (const QString& name : {QStringLiteral("data "), QStringLiteral(" data"), QStringLiteral("data\t")}) {
+        SCOPED_TRACE(name.toStdString());
+        MakeFile(name + QStringLiteral("/mine.txt"));
+        MakeFile(QStringLiteral("data/sibling.txt"));
+        ListDir();
+        FocusList(Row(name));
+        ASSERT_EQ(Selected(List()), name);
+        PostKeyClick(List(), Qt::Key_Return);
+        ProcessEvents();
+        EXPECT_EQ(Form->lbLocalDir->Text(), PathOf(name));
+        EXPECT_EQ(RowNames(), (QStringList{"..", "mine.txt"}));
+        PostKeyClick(List(), Qt::Key_F5);
+        ProcessEvents();
+        EXPECT_EQ(RowNames(), (QStringList{"..", "mine.txt"}));
+        FocusList(Row(QStringLiteral("..")));
+        PostKeyClick(List(), Qt::Key_Return);
+        ProcessEvents();
+        EXPECT_EQ(Form->lbLocalDir->Text(), DirPath());
+        EXPECT_EQ(Selected(List()), name);
+        QDir(PathOf(name)).removeRecursively();
+    }
+}
+
+namespace {
+
+// A clock that moves one millisecond each time it is read.
+class TTickingClock {
+public:
+    TTickingClock() { SetTickCountSource([this] { return ++FNow; }); }
+    ~TTickingClock() { SetTickCountSource({}); }
+    TTickingClock(const TTickingClock&) = delete;
+    TTickingClock& operator=(const TTickingClock&) = delete;
+    uint32_t Now() const { return FNow; }
+
+private:
+    uint32_t FNow = 1000;
+};
+
+} // namespace
+
+TEST_F(TMainWindowTest, AListingOfManyFilesLetsMessagesThroughAtLeastEveryFiftyMilliseconds)
+{
+    const int files = 1000;
+    for (int i = 0; i < files; ++i)
+        MakeFile(QStringLiteral("many/f%1").arg(i, 4, 10, QLatin1Char('0')));
+    TTickingClock clock;
+    std::vector<uint32_t> passes;
+    TMessagePasses watch([&] {
+        if (Form->ListBeingFilled())
+            passes.push_back(clock.Now());
+    });
+    const uint32_t start = clock.Now();
+
+    Form->OpenLocalDir(PathOf(QStringLiteral("many")), QString());
+    watch.Stop();
+
+    EXPECT_EQ(RowNames().size(), files + 1);
+    ASSERT_GE(passes.size(), size_t(files / 51));
+    uint32_t longest = passes.front() - start;
+    for (size_t i = 1; i < passes.size(); ++i)
+        longest = std::max(longest, passes[i] - passes[i - 1]);
+    // Fifty milliseconds of adding rows, and the few readings of the clock
+    // that the handling of the messages makes itself.
+    EXPECT_LE(longest, 60u);
 }
