@@ -191,10 +191,12 @@ void TTreeListView::internPaint(bool calledFromPaintingEvent)
         if (F_SearchBar && F_SearchBar->FindState() != F_NewSearchBarFindState)
             F_SearchBar->SetFindState(F_NewSearchBarFindState);
 
-        const int32_t areaRight = F_VScroll->Left() - 1;
+        // Right and bottom edges are exclusive: the item area ends where the
+        // bars begin, and its last column and line are shown like the rest.
+        const int32_t areaRight = F_VScroll->Left();
         const int32_t areaBottom = F_HScroll->Top();
         if (f_bufferComplete) {
-            const TRect area(0, F_VScroll->Top(), areaRight, areaBottom - 1);
+            const TRect area(0, F_VScroll->Top(), areaRight, areaBottom);
             canvas->CopyRect(area, doubleBuffer->Canvas(), area);
         } else if (f_invalidatedItems->Count() > 0) {
             TTreeListItem* item = TopItem();

@@ -460,6 +460,45 @@ TEST_F(PaintTest, FocusedRowGetsAFocusRectangle)
     EXPECT_EQ(buffer(0, rowTop(0)), kBack);
 }
 
+TEST_F(PaintTest, TheWindowShowsTheItemAreaUpToTheScrollBarAndItsLastLine)
+{
+    view->SetOptions(view->Options() - tlvoStriped + tlvoMultiSelect);
+    TTreeListItem* first = add("a");
+    first->SetSelected(true);
+    repaint();
+    ASSERT_FALSE(view->F_VScroll->Visible());
+    // The rows grow past the page: the vertical bar comes in, and the
+    // selection moves down to the row on the item area's last line.
+    view->BeginUpdate();
+    std::vector<TTreeListItem*> rows{first};
+    for (int i = 0; i < 30; ++i)
+        rows.push_back(add("row"));
+    view->EndUpdate();
+    ProcessEvents();
+    ASSERT_TRUE(view->F_VScroll->Visible());
+    const int32_t right = view->F_VScroll->Left() - 1; // the column next to the bar
+    const int32_t bottom = view->F_HScroll->Top() - 1; // the item area's last line
+    TTreeListItem* last = view->GetItemAtPos(bottom);
+    ASSERT_NE(last, nullptr);
+    first->SetSelected(false);
+    last->SetSelected(true);
+    view->internPaint(false);
+    EXPECT_EQ(surface(right, rowTop(0) + kRowHeight / 2), kBack) << "no sliver of the old selection";
+    EXPECT_EQ(surface(right, bottom), kSelected) << "a redrawn row reaches the bar";
+    EXPECT_EQ(surface(100, bottom), kSelected);
+    // A full repaint copies the whole area, its last line included.
+    constexpr TColor kStale = RGB(1, 2, 3);
+    view->Canvas()->Brush()->SetStyle(bsSolid);
+    view->Canvas()->Brush()->SetColor(kStale);
+    view->Canvas()->FillRect(TRect(0, 0, view->ClientWidth(), view->ClientHeight()));
+    view->internRepaint();
+    ASSERT_TRUE(view->f_bufferComplete);
+    for (const TPoint corner : {TPoint(0, areaTop()), TPoint(right, areaTop()), TPoint(0, bottom), TPoint(right, bottom)}) {
+        EXPECT_NE(surface(corner.X, corner.Y), kStale) << corner.X << "," << corner.Y;
+        EXPECT_EQ(surface(corner.X, corner.Y), buffer(corner.X, corner.Y)) << corner.X << "," << corner.Y;
+    }
+}
+
 TEST_F(PaintTest, CustomDrawHandlersTakeOverSteps)
 {
     view->SetOptions(view->Options() + tlvoStriped);
