@@ -253,6 +253,9 @@ protected:
     void applyMouseSelection(TTreeListItems* list);
     void selectRange(TTreeListItem* first, TTreeListItem* last, bool mouse);
     void navigateTo(TTreeListItem* target, TShiftState shift);
+    // Moves the vertical position back to the last full page when it lies
+    // beyond; true when it moved.
+    bool keepLastPageFull();
     void vScrollBarChange(TObject* Sender);
     void hScrollBarChange(TObject* Sender);
     void postInternMessage(uint32_t msg, uintptr_t wParam);

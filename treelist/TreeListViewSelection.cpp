@@ -4,16 +4,18 @@
 
 #include "platform/wcl/WinApi.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 // Gives an enabled bar its range and page. The bar refuses a Max below
-// its current page, so a page that shrinks with the content goes first.
+// its current page, so a page that shrinks goes first; a Max that moves
+// the position then sees the new page already.
 void setRange(TScrollBar* bar, int32_t max, int32_t page, int32_t largeChange)
 {
     bar->SetEnabled(true);
-    if (max < bar->PageSize()) {
+    if (page < bar->PageSize()) {
         bar->SetPageSize(page);
         bar->SetMax(max);
     } else {
@@ -215,10 +217,12 @@ void TTreeListView::UpdateScrollSizeV()
         return;
     const int32_t n = F_Items->GetRealItemCount({});
     const int32_t v = VisibleRowCount();
-    if (n - v - 1 > F_VScroll->Min())
+    if (n - v - 1 > F_VScroll->Min()) {
         setRange(F_VScroll, n - 1, v, v);
-    else
+        keepLastPageFull();
+    } else {
         disable(F_VScroll);
+    }
     if (F_VScroll->Enabled() != F_VScroll->Visible())
         UpdateControlPositions();
 }
@@ -229,8 +233,26 @@ void TTreeListView::UpdateScrollSize()
     UpdateScrollSizeV();
 }
 
+// The first shown row goes no further down than where the thumb stops,
+// so the last page stays full; the bar itself lets code, its arrows and
+// its page steps go on to Max. While the ranges wait for the end of an
+// update or a redraw block they may be stale: their update checks then.
+bool TTreeListView::keepLastPageFull()
+{
+    if (InternOptions_tlio.Contains(tlioDeleting) || InternOptions_tlio.Contains(tlioUpdating) || f_RedrawBlock > 0)
+        return false;
+    const int32_t lastTop = std::max(F_VScroll->Min(), F_VScroll->Max() - F_VScroll->PageSize() + 1);
+    if (F_VScroll->Position() <= lastTop)
+        return false;
+    F_VScroll->SetPosition(lastTop);
+    return true;
+}
+
 void TTreeListView::vScrollBarChange(TObject* Sender)
 {
+    // A position past the last page is moved back; that change does the rest.
+    if (keepLastPageFull())
+        return;
     UpdateControlPositions();
     hotTrackedRecordItem = nullptr;
     F_TopItem = nullptr;
