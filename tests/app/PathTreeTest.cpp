@@ -1,8 +1,10 @@
 // The path tree: its nodes for the listed folder, the folders its nodes open
 // on a double click, the shared image list's shell icons, and the panel's
-// heights and button caption.
+// heights and button caption; and the rows a smaller folder shows when it
+// is opened from the end of a big one, by the tree or by the ".." row.
 
 #include "MainWindowTest.h"
+#include "SelectedRows.h"
 
 #include "app/USFTP.h"
 #include "platform/rtl/ExtractStrings.h"
@@ -18,6 +20,8 @@
 #include "treelist/TreeListView.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QTreeWidget>
 
 #include <set>
@@ -412,6 +416,85 @@ TEST_F(PathTree, EnvironmentVariablesAreReadAsSet)
     EXPECT_EQ(Form->GetEnvVariable(QStringLiteral("TESSARAL_PATH_TREE_TEST")), QStringLiteral("/some where"));
     qunsetenv("TESSARAL_PATH_TREE_TEST");
     EXPECT_EQ(Form->GetEnvVariable(QStringLiteral("TESSARAL_PATH_TREE_TEST")), QString());
+}
+
+// The listed folder holds 45 folders and, sorted last, "zbig" with 150
+// files: more rows than fit, and fewer than "zbig" has. The list starts
+// scrolled to the end of "zbig".
+class SmallerFolder : public PathTree {
+protected:
+    void SetUp() override
+    {
+        PathTree::SetUp();
+        for (int i = 0; i < 45; ++i)
+            MakeFolder(QStringLiteral("d%1").arg(i, 2, 10, QLatin1Char('0')));
+        for (int i = 0; i < 150; ++i)
+            MakeFile(QStringLiteral("zbig/f%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+        ListDir(QStringLiteral("zbig"));
+    }
+
+    void ScrollToTheEnd()
+    {
+        MouseWheel(List(), TPoint(100, 100), -120 * 200);
+        ProcessEvents();
+        ASSERT_GT(List()->TopItemVisualIndex(), 100);
+    }
+
+    // The folder's 47 rows from the last page on: every whole row place
+    // but the one the thumb leaves below the last row shows a row.
+    void ExpectTheLastPageShown()
+    {
+        // The new listing's repaint is posted while the input is handled.
+        ProcessEvents();
+        ProcessEvents();
+        ASSERT_EQ(Shown(), DirPath());
+        const int32_t rows = List()->Items()->Count();
+        const int32_t page = List()->VisibleRowCount();
+        ASSERT_EQ(rows, 47);
+        ASSERT_LT(page + 1, rows) << "the list still scrolls";
+        EXPECT_EQ(List()->TopItemVisualIndex(), rows - page + 1);
+        EXPECT_EQ(RowsShown(), page - 1);
+    }
+
+    // How many whole row places of the list show a row on the window: a
+    // place shows one when its name cell holds pixels other than the row's
+    // own fill (a name, an icon, tree lines).
+    int32_t RowsShown() const
+    {
+        TTreeListView* list = List();
+        const QImage surface = SurfaceOf(list);
+        const int32_t height = list->RowHeight();
+        const int32_t top = list->TopPos() + list->TopItemVisualIndex() * height;
+        // Left of the name column's grid line; the names here are short.
+        const int32_t right = list->Columns()->Items(0)->Width() - 5;
+        int32_t shown = 0;
+        for (int32_t place = 0; place < list->VisibleRowCount(); ++place) {
+            const int32_t y0 = top + place * height;
+            const QRgb fill = surface.pixel(right, y0 + height / 2);
+            bool drawn = false;
+            for (int32_t y = y0 + 1; y < y0 + height - 1 && !drawn; ++y)
+                for (int32_t x = 1; x < right && !drawn; ++x)
+                    drawn = surface.pixel(x, y) != fill;
+            shown += drawn ? 1 : 0;
+        }
+        return shown;
+    }
+};
+
+TEST_F(SmallerFolder, ItsNodeInThePathTreeShowsItsLastPage)
+{
+    ScrollToTheEnd();
+    DoubleClick(Piece(QFileInfo(DirPath()).fileName()));
+    ExpectTheLastPageShown();
+}
+
+TEST_F(SmallerFolder, TheParentRowShowsItsLastPageWithTheFolderLeftSelected)
+{
+    FocusList(Row(QStringLiteral("..")));
+    ScrollToTheEnd();
+    PostKeyClick(List(), Qt::Key_Return);
+    ExpectTheLastPageShown();
+    EXPECT_EQ(SelectedRowNames(List()), QStringList{QStringLiteral("zbig")});
 }
 
 } // namespace
