@@ -186,16 +186,20 @@ public:
                 if (l.peer[i] > 0)
                     ratios.push_back(l.ours[i] / l.peer[i]);
             const double median = Median(ratios);
-            const double least = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+            const double least = *std::min_element(ratios.begin(), ratios.end());
             const double worst = l.ours.empty() ? 0 : *std::max_element(l.ours.begin(), l.ours.end());
+            if (ratios.empty()) {
+                std::printf("%-62s  not run\n", l.task.c_str());
+                continue;
+            }
             char goal[32] = "";
             const char* met = "";
             if (l.goal.kind == Goal::RatioAtMost) {
                 std::snprintf(goal, sizeof goal, "ratio <= %.2f", l.goal.limit);
-                met = !ratios.empty() && median <= l.goal.limit ? "met" : "NOT MET";
+                met = median <= l.goal.limit ? "met" : "NOT MET";
             } else if (l.goal.kind == Goal::OursAtMost) {
                 std::snprintf(goal, sizeof goal, "<= %g %s", l.goal.limit, l.unit.c_str());
-                met = !l.ours.empty() && worst <= l.goal.limit ? "met" : "NOT MET";
+                met = worst <= l.goal.limit ? "met" : "NOT MET";
             }
             std::printf("%-62s %11.2f  %-40s %11.2f %7.3f %7.3f  %-12s %s   (%s, %zu repetitions)\n",
                         l.task.c_str(), Median(l.ours), l.peerName.c_str(), Median(l.peer), median, least, goal, met,

@@ -96,7 +96,9 @@ struct FixtureRoot {
     QString Path(const char* name) const { return QDir::cleanPath(Dir.path()) + QLatin1Char('/') + QLatin1String(name); }
 };
 
-// Counts the paint events of a widget.
+// Counts the paint events of a widget and notes when the last one ended:
+// it sends each paint event on itself (through the widget's other filters,
+// such as a scroll area's for its viewport), so that it sees the end.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* widget)
@@ -108,9 +110,14 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == Widget && event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
+        if (watched != Widget || event->type() != QEvent::Paint || Forwarding)
+            return false;
+        Forwarding = true;
+        QCoreApplication::sendEvent(Widget, event);
+        Forwarding = false;
+        ++Paints;
+        LastPainted = Now();
+        return true;
     }
 
     // Handles events until the widget has painted once more than Before
@@ -123,8 +130,22 @@ public:
         return Paints > before;
     }
 
+    // After work that began at Start and has returned: handles events until
+    // the widget paints (or, when no paint comes within a moment, the work
+    // painted its last before it returned); the time the last paint since
+    // Start ended, or -1 when there was none.
+    double PaintedSince(double start)
+    {
+        WaitForPaint(Paints, 0.3);
+        return LastPainted >= start ? LastPainted : -1;
+    }
+
     QWidget* Widget;
     int Paints = 0;
+    double LastPainted = 0;
+
+private:
+    bool Forwarding = false;
 };
 
 // Presses and releases Key on Widget through the event queue, as the window

@@ -30,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -89,9 +90,10 @@ struct PeerView {
     }
 
     // A fresh model on Folder, fully loaded and sorted, its first screen
-    // painted; whether all Expected rows came in.
-    bool List(const QString& folder, int expected)
+    // painted: the seconds it took, or -1 when not all Expected rows came in.
+    double List(const QString& folder, int expected)
     {
+        const double start = bench::Now();
         auto model = std::make_unique<QFileSystemModel>();
         bool loaded = false;
         QObject::connect(model.get(), &QFileSystemModel::directoryLoaded, [&](const QString& path) {
@@ -109,10 +111,9 @@ struct PeerView {
             Model->fetchMore(Root);
         while (Model->rowCount(Root) < expected && bench::Now() < end)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const int before = Paints->Paints;
         View->sortByColumn(0, Qt::AscendingOrder);
-        Paints->WaitForPaint(before);
-        return Model->rowCount(Root) == expected;
+        const double painted = Paints->PaintedSince(start);
+        return painted > 0 && Model->rowCount(Root) == expected ? painted - start : -1;
     }
 
     int Rows() const { return Model ? Model->rowCount(Root) : 0; }
@@ -130,12 +131,14 @@ struct Session {
 };
 Session* gSession = nullptr;
 
-// Tessaral's listing of the huge folder until its first screen is painted.
-bool ListInTessaral(Session& s)
+// Tessaral's listing of the huge folder: the seconds until its first
+// screen has been painted, or -1 when it did not show every file.
+double ListInTessaral(Session& s)
 {
-    const int before = s.Paints.Paints;
+    const double start = bench::Now();
     s.Window.List(s.Folders->Huge);
-    return s.Paints.WaitForPaint(before) && s.Window.Rows() == kFiles + 1;
+    const double painted = s.Paints.PaintedSince(start);
+    return painted > 0 && s.Window.Rows() == kFiles + 1 ? painted - start : -1;
 }
 
 void ListHugeFolder(benchmark::State& state)
@@ -148,35 +151,32 @@ void ListHugeFolder(benchmark::State& state)
         QApplication::processEvents();
 
         gaps.Start();
-        double start = bench::Now();
-        const bool oursListed = ListInTessaral(s);
-        const double ours = bench::Now() - start;
+        const double ours = ListInTessaral(s);
         state.counters["stall_s"] = gaps.Stop();
 
         gaps.Start();
-        start = bench::Now();
-        const bool peerListed = s.Peer.List(s.Folders->Huge, kFiles);
-        state.counters["peer_s"] = bench::Now() - start;
+        const double peer = s.Peer.List(s.Folders->Huge, kFiles);
         state.counters["peer_stall_s"] = gaps.Stop();
 
-        start = bench::Now();
+        const double start = bench::Now();
         const int entries = bench::ReadAndStatFolder(huge);
         state.counters["floor_s"] = bench::Now() - start;
 
-        if (!oursListed || !peerListed || entries != kFiles)
+        if (ours < 0 || peer < 0 || entries != kFiles)
             state.SkipWithError("a listing did not show every file");
-        state.SetIterationTime(ours);
+        state.counters["peer_s"] = peer;
+        state.SetIterationTime(std::max(ours, 0.0));
     }
     state.counters["rows"] = s.Window.Rows();
 }
 
-// The time of Presses PgDn presses on Widget, per press.
+// The time of Presses PgDn presses on Widget, each until painted, per press.
 double PressPageDown(QWidget* widget, bench::PaintCounter& paints, bool& painted)
 {
     const double start = bench::Now();
     for (int i = 0; i < kPresses; ++i)
         painted = bench::PressKeyAndWaitForPaint(widget, paints, Qt::Key_PageDown) && painted;
-    return (bench::Now() - start) / kPresses;
+    return (paints.LastPainted - start) / kPresses;
 }
 
 void PageDown(benchmark::State& state)

@@ -89,7 +89,7 @@ double SearchInTessaral(const QString& pattern, int& hits)
         if (start == 0 || resultPaints.Paints == 0 || !FrmResult->Visible())
             return;
         result.stop();
-        end = bench::Now();
+        end = resultPaints.LastPainted;
         hits = FrmResult->TreeListViewResult->Items()->Count();
         FrmResult->Close();
     });
