@@ -96,5 +96,5 @@ void TFrmSFTP::RemoveLocalFolder(const QString& Path)
     QByteArray name;
     if (!parent.IsOpen() || !FileNameToBytes(ExtractFileName(Path), name))
         return;
-    TLocalFolderRemoval().Remove(parent, name, name);
+    TLocalFolderRemoval().RemoveFolder(parent, name, name);
 }

@@ -22,29 +22,49 @@ void TTreeRemoval::Empty(const TFolderHandle& Folder, const QByteArray& Path)
 void TTreeRemoval::Remove(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path)
 {
     struct stat st {};
-    if (!Parent.StatChild(Name, st)) {
-        if (errno != ENOENT)
-            Failed(Path, errno);
-        return;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        const TFolderHandle folder = Parent.OpenChild(Name);
-        if (folder.IsOpen() || (errno != ELOOP && errno != ENOTDIR)) {
-            if (folder.IsOpen())
-                Empty(folder, Path);
-            else
-                Failed(Path, errno);
-            RemovingFolder(Parent, Name);
-            if (Parent.RemoveChild(Name, true) || errno == ENOENT)
-                return;
-            if (errno != ENOTDIR) {
-                Failed(Path, errno);
-                return;
-            }
-        }
-        // No longer a folder: something else has put another entry in its
-        // place, which goes as itself.
-    }
+    if (Status(Parent, Name, Path, st) && (!S_ISDIR(st.st_mode) || !RemoveTree(Parent, Name, Path)))
+        RemoveEntry(Parent, Name, Path);
+}
+
+void TTreeRemoval::RemoveFolder(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path)
+{
+    struct stat st {};
+    if (Status(Parent, Name, Path, st) &&
+        ((S_ISDIR(st.st_mode) && !RemoveTree(Parent, Name, Path)) || S_ISLNK(st.st_mode)))
+        RemoveEntry(Parent, Name, Path);
+}
+
+bool TTreeRemoval::Status(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path,
+                          struct stat& St)
+{
+    if (Parent.StatChild(Name, St))
+        return true;
+    // An entry gone meanwhile is no failure.
+    if (errno != ENOENT)
+        Failed(Path, errno);
+    return false;
+}
+
+bool TTreeRemoval::RemoveTree(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path)
+{
+    const TFolderHandle folder = Parent.OpenChild(Name);
+    if (!folder.IsOpen() && (errno == ELOOP || errno == ENOTDIR))
+        return false;
+    if (folder.IsOpen())
+        Empty(folder, Path);
+    else
+        Failed(Path, errno);
+    RemovingFolder(Parent, Name);
+    if (Parent.RemoveChild(Name, true) || errno == ENOENT)
+        return true;
+    if (errno == ENOTDIR)
+        return false;
+    Failed(Path, errno);
+    return true;
+}
+
+void TTreeRemoval::RemoveEntry(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path)
+{
     RemovingFile(Parent, Name);
     if (!Parent.RemoveChild(Name, false) && errno != ENOENT)
         Failed(Path, errno);

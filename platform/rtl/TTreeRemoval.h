@@ -19,6 +19,9 @@ public:
     // Removes the entry Name of Parent: a folder with everything inside it,
     // anything else (a link included) itself.
     void Remove(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
+    // The same for an entry chosen as a folder: a folder, or a link (which
+    // goes as itself); anything else that has taken its name stays.
+    void RemoveFolder(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
 
 protected:
     // A folder is open and about to be emptied.
@@ -34,4 +37,13 @@ protected:
     virtual void EntryDone() {}
     // An entry that could not be read, entered or removed (Path names it).
     virtual void Failed(const QByteArray&, int) {}
+
+private:
+    // The entry's own status; false, the failure reported, when it has none.
+    bool Status(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path, struct stat& St);
+    // Empties and removes a folder; false when the entry has turned out to
+    // be no folder (something else put another entry in its place), so that
+    // it goes as itself.
+    bool RemoveTree(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
+    void RemoveEntry(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
 };

@@ -366,6 +366,39 @@ TEST_F(DeleteTest, AFolderNamedWithABlankIsTheOneDeletedInAndDeleted)
               (QStringList{QStringLiteral("a.txt"), QStringLiteral("other.txt")}));
 }
 
+// Chosen folders that something else replaces before their turn: a link in
+// a folder's place goes as itself, a file that took a folder's name stays.
+TEST_F(DeleteTest, AChosenFolderReplacedBeforeItsTurnTakesNothingElseWithIt)
+{
+    MakeFile(QStringLiteral("x/in.txt"));
+    MakeFile(QStringLiteral("y/in.txt"));
+    MakeFile(QStringLiteral("z/in.txt"));
+    MakeFile(QStringLiteral("outside/keep.txt"), 6);
+    ListDir();
+    Choose({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")});
+    auto run = AnswerDialogs({QStringLiteral("Yes to All")});
+    bool replaced = false;
+    TMessagePasses replace([&] {
+        if (replaced || OnDisk(QStringLiteral("x")))
+            return;
+        replaced = true;
+        ASSERT_TRUE(QDir(PathOf(QStringLiteral("y"))).removeRecursively());
+        MakeFile(QStringLiteral("y"), 5);
+        ASSERT_TRUE(QDir(PathOf(QStringLiteral("z"))).removeRecursively());
+        ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("outside")), PathOf(QStringLiteral("z"))));
+    });
+
+    Form->AcDeleteExecute(nullptr);
+    replace.Stop();
+
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(run->Answered(), 1);
+    EXPECT_EQ(QFileInfo(PathOf(QStringLiteral("y"))).size(), 5);
+    EXPECT_FALSE(OnDisk(QStringLiteral("z")));
+    EXPECT_EQ(QFileInfo(PathOf(QStringLiteral("outside/keep.txt"))).size(), 6);
+    EXPECT_EQ(RowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("outside"), QStringLiteral("y")}));
+}
+
 TEST_F(DeleteTest, NothingWithoutTheListsPane)
 {
     MakeFile(QStringLiteral("a.txt"));
