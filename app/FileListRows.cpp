@@ -5,6 +5,13 @@
 #include "treelist/TTreeListItems.h"
 #include "treelist/TreeListView.h"
 
+int32_t KindCodeOf(const QString& Cell, int32_t Default)
+{
+    if (Cell.size() == 1 && Cell.at(0) >= u'0' && Cell.at(0) <= u'9')
+        return Cell.at(0).unicode() - u'0';
+    return StrToIntDef(Cell, Default);
+}
+
 std::vector<TFileListRow> TakeFileListRows(TTreeListView* ListView)
 {
     TTreeListItems* items = ListView->Items();
@@ -13,7 +20,7 @@ std::vector<TFileListRow> TakeFileListRows(TTreeListView* ListView)
     for (int32_t i = 0; i < items->Count(); ++i) {
         const TTreeListItem* item = items->Get(i);
         rows.push_back({item->RecordItemsText(0), item->RecordItemsText(1),
-                        StrToIntDef(item->RecordItemsText(10), -1), item->Selected()});
+                        KindCodeOf(item->CellText(10), -1), item->Selected()});
     }
     return rows;
 }

@@ -17,5 +17,10 @@ struct TFileListRow {
     bool Selected;
 };
 
+// A row's kind code read from its cell 10 text, Default when the text is no
+// number; the usual one-digit text is read without the general parser, since
+// a sort of a large folder asks for it a few hundred thousand times.
+int32_t KindCodeOf(const QString& Cell, int32_t Default);
+
 // Every top-level row of the list, in display order.
 std::vector<TFileListRow> TakeFileListRows(TTreeListView* ListView);

@@ -1,5 +1,6 @@
 // Folder listing and the file list's events.
 
+#include "app/FileListRows.h"
 #include "app/USFTP.h"
 
 #include "platform/rtl/DateTimeToStr.h"
@@ -192,15 +193,6 @@ QString TFrmSFTP::FormatFileSize(int64_t Size) const
 
 namespace {
 
-// A kind code; the usual one-digit text is read without the general parser,
-// since a sort of a large folder asks for it a few hundred thousand times.
-int32_t kindCodeOf(const QString& Cell)
-{
-    if (Cell.size() == 1 && Cell.at(0) >= u'0' && Cell.at(0) <= u'9')
-        return Cell.at(0).unicode() - u'0';
-    return StrToIntDef(Cell, 0);
-}
-
 char16_t lowerAscii(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
@@ -210,12 +202,14 @@ char16_t lowerAscii(char16_t c)
 // letters, without copying either name.
 bool beforeAsciiLowered(const QString& A, const QString& B)
 {
+    const char16_t* a = reinterpret_cast<const char16_t*>(A.constData());
+    const char16_t* b = reinterpret_cast<const char16_t*>(B.constData());
     const qsizetype n = std::min(A.size(), B.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t a = lowerAscii(A.at(i).unicode());
-        const char16_t b = lowerAscii(B.at(i).unicode());
-        if (a != b)
-            return a < b;
+        const char16_t ca = lowerAscii(a[i]);
+        const char16_t cb = lowerAscii(b[i]);
+        if (ca != cb)
+            return ca < cb;
     }
     return A.size() < B.size();
 }
@@ -224,11 +218,11 @@ bool beforeAsciiLowered(const QString& A, const QString& B)
 
 void TFrmSFTP::FileViewLocalNewCompareItems(TObject*, TTreeListItem* item1, TTreeListItem* item2, int32_t& result)
 {
-    result = kindCodeOf(item2->RecordItemsText(10)) - kindCodeOf(item1->RecordItemsText(10));
+    result = KindCodeOf(item2->CellText(10), 0) - KindCodeOf(item1->CellText(10), 0);
     if (result != 0)
         return;
     // Never equal: equal names give +1.
-    result = beforeAsciiLowered(item1->RecordItemsText(0), item2->RecordItemsText(0)) ? -1 : 1;
+    result = beforeAsciiLowered(item1->CellText(0), item2->CellText(0)) ? -1 : 1;
 }
 
 void TFrmSFTP::FileViewLocalNewClick(TObject*)

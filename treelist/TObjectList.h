@@ -53,9 +53,12 @@ public:
 protected:
     void notify(TListEventTyp typ)
     {
+        changed(typ);
         if (onListEvent)
             onListEvent(this, typ);
     }
+    // Lets a derived list follow its own changes whoever listens to them.
+    virtual void changed(TListEventTyp typ) {}
 
 private:
     void freeObjects();

@@ -1,6 +1,10 @@
 #include "treelist/TRecordItemList.h"
 
+#include "treelist/TTreeListItem.h"
 #include "treelist/TTreeListRecordItem.h"
+#include "treelist/TreeListView.h"
+
+#include <algorithm>
 
 TTreeListRecordItem* TRecordItemList::Get(int32_t Index) const
 {
@@ -10,6 +14,7 @@ TTreeListRecordItem* TRecordItemList::Get(int32_t Index) const
 void TRecordItemList::Put(int32_t Index, TTreeListRecordItem* Item)
 {
     TList::Put(Index, static_cast<TObject*>(Item));
+    cellsChanged(Index);
 }
 
 TTreeListRecordItem* TRecordItemList::Add()
@@ -29,4 +34,38 @@ TTreeListRecordItem* TRecordItemList::Add(const QString& s)
 void TRecordItemList::AddItem(TTreeListRecordItem* recordItem)
 {
     AddObject(recordItem);
+}
+
+void TRecordItemList::changed(TListEventTyp typ)
+{
+    switch (typ) {
+    case levBeginEdit:
+    case levEndEdit:
+        break;
+    case levAdd:
+        cellsChanged(Count() - 1);
+        break;
+    case levInsert:
+    case levAssign:
+        cellsChanged(0);
+        break;
+    default:
+        cellsChanged(Count());
+        break;
+    }
+}
+
+void TRecordItemList::cellsChanged(int32_t newFrom)
+{
+    if (!Owner || !Owner->TreeListView())
+        return;
+    TTreeListSortState& state = Owner->TreeListView()->f_sortState;
+    for (int32_t i = std::max(newFrom, 0); i < Count(); ++i) {
+        const TTreeListRecordItem* cell = Get(i);
+        if (cell && cell->Parent() != Owner) {
+            state.StopTracking();
+            return;
+        }
+    }
+    state.ItemChanged(Owner->ParentItems(), Owner);
 }

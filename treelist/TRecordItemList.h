@@ -32,4 +32,12 @@ public:
     QString ClassName() const override { return QStringLiteral("TRecordItemList"); }
 
     TTreeListItem* Owner = nullptr;
+
+protected:
+    void changed(TListEventTyp typ) override;
+
+private:
+    // Tells the owner's view what a change of the cells means for sorting;
+    // the cells from newFrom on are new in the list.
+    void cellsChanged(int32_t newFrom);
 };

@@ -36,6 +36,7 @@ TTreeListItem::~TTreeListItem()
 void TTreeListItem::teardown()
 {
     TTreeListView* view = F_TreeListView;
+    view->f_sortState.ItemsRemoved();
     view->beginRedrawBlock();
     if (view->F_Focused == this)
         view->Setfocused(nullptr);
@@ -103,6 +104,17 @@ QString TTreeListItem::GetRecordItemsText(int32_t i) const
     return QString();
 }
 
+const QString& TTreeListItem::CellText(int32_t i) const
+{
+    static const QString empty;
+    const int32_t count = F_RecordItems->Count();
+    if (i >= count)
+        return empty;
+    if (i < 0)
+        return F_RecordItems->Get(i)->F_Text; // raises the index error
+    return static_cast<TTreeListRecordItem*>(static_cast<TObject*>(F_RecordItems->List()[i]))->F_Text;
+}
+
 void TTreeListItem::SetRecordItemsText(int32_t i, const QString& AValue)
 {
     int32_t count = F_RecordItems->Count();
@@ -120,6 +132,12 @@ void TTreeListItem::SetRecordItemsText(int32_t i, const QString& AValue)
     cell->F_Text = AValue;
     F_RecordItems->AddItem(cell);
     invalidateRow();
+}
+
+void TTreeListItem::cellsChanged()
+{
+    if (F_TreeListView)
+        F_TreeListView->f_sortState.ItemChanged(ParentItems(), this);
 }
 
 void TTreeListItem::invalidateRow()

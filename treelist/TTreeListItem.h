@@ -74,6 +74,9 @@ public:
     void SetMouseSelected(bool Value);
 
     QString RecordItemsText(int32_t i) const { return GetRecordItemsText(i); }
+    // The same text without a copy, for readers that only look at it; the
+    // empty text past the last cell, the list's index error below 0.
+    const QString& CellText(int32_t i) const;
     QString GetRecordItemsText(int32_t i) const;
     // Creates the missing cells up to i.
     void SetRecordItemsText(int32_t i, const QString& AValue);
@@ -128,6 +131,8 @@ protected:
 private:
     void teardown();
     void invalidateRow();
+    // Tells the view's sorting that the item's cells changed.
+    void cellsChanged();
     void AssignCaptions(const QStringList& captions);
     void SetSelectionFlags(bool aSelected, bool aMouseSelected);
     int32_t getTextOffset(int32_t column);

@@ -24,6 +24,9 @@ TTreeListItem* TTreeListItems::Get(int32_t Index) const
 void TTreeListItems::Put(int32_t Index, TTreeListItem* Item)
 {
     TList::Put(Index, static_cast<TObject*>(Item));
+    // No event reports the write; the level's order is no longer known.
+    if (F_TreeListView)
+        F_TreeListView->f_sortState.Forget();
 }
 
 // Once in the list the item belongs to it, also when a change handler raises.

@@ -4,10 +4,12 @@
 #include "platform/rtl/TSet.h"
 #include "treelist/TFixedBlockPool.h"
 #include "treelist/TObjectList.h"
+#include "treelist/TTreeListSortState.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class TTreeListItem;
 class TTreeListRecordItem;
@@ -49,6 +51,12 @@ public:
                               TTreeListItem* startItem, int32_t startColumn, int32_t startTextPosition);
     // Sorts the levels below, then this one.
     void sortItems(const TTreeListItemCompare& compare);
+    // Puts the noted items of this level in their places, the others being
+    // in order already; reports the sort.
+    void sortChangedItems(const std::vector<TTreeListSortState::TChange>& changes,
+                          const TTreeListItemCompare& compare);
+    // Reports levSort without sorting: the level is in order.
+    void reportSorted() { notify(levSort); }
 
     QString ClassName() const override { return QStringLiteral("TTreeListItems"); }
 
@@ -59,9 +67,7 @@ protected:
     TTreeListItem* F_Parent;
     TTreeListView* F_TreeListView;
 
-private:
-    // Stable top-down merge of positions start to end, through scratch.
-    void mergeSortRange(const TTreeListItemCompare& compare, TTreeListItem** scratch, int32_t start, int32_t end);
+    void changed(TListEventTyp typ) override;
 
     friend class TTreeListItem;
     friend class TTreeListView;

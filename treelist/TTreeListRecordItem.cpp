@@ -21,9 +21,13 @@ TTreeListRecordItem::~TTreeListRecordItem()
 
 void TTreeListRecordItem::SetText(const QString& value)
 {
+    const bool changed = F_Text != value;
     F_Text = value;
-    if (F_Parent)
-        F_Parent->invalidateRow();
+    if (!F_Parent)
+        return;
+    if (changed)
+        F_Parent->cellsChanged();
+    F_Parent->invalidateRow();
 }
 
 int32_t TTreeListRecordItem::Index() const

@@ -8,7 +8,11 @@
 #include "platform/wcl/THeaderSections.h"
 #include "platform/wcl/WinApi.h"
 
-#include <memory>
+#include "treelist/StableMergeSort.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -67,25 +71,9 @@ int32_t TTreeListView::naturalCompare(const QString& a, const QString& b)
     return 0;
 }
 
-namespace {
-
-// The text of cell column of item, read as GetRecordItemsText reads it
-// (empty past the last cell, the index error for a negative column) but
-// without copying it: a sort reads two texts per comparison.
-const QString& sortText(TTreeListItem* item, int32_t column)
-{
-    static const QString empty;
-    TRecordItemList* cells = item->RecordItems();
-    if (column >= cells->Count())
-        return empty;
-    return cells->Items(column)->Text();
-}
-
-} // namespace
-
 int32_t TTreeListView::compareItems(TTreeListItem* item1, TTreeListItem* item2)
 {
-    int32_t result = naturalCompare(sortText(item1, F_SortColumn), sortText(item2, F_SortColumn));
+    int32_t result = naturalCompare(item1->CellText(F_SortColumn), item2->CellText(F_SortColumn));
     if (OnCompareItems)
         OnCompareItems(this, item1, item2, result);
     if (F_SortColumnInverted)
@@ -95,61 +83,149 @@ int32_t TTreeListView::compareItems(TTreeListItem* item1, TTreeListItem* item2)
 
 // ---------------------------------------------------------------- merge sort
 
+namespace {
+
+TTreeListItem* itemOf(void* entry)
+{
+    return static_cast<TTreeListItem*>(static_cast<TObject*>(entry));
+}
+
+// The comparison over the list's own entries.
+auto entryCompare(const TTreeListItemCompare& compare)
+{
+    return [&compare](void* x, void* y) { return compare(itemOf(x), itemOf(y)); };
+}
+
+// A set of a few pointers, asked about every entry of a long level.
+class TPointerSet {
+public:
+    explicit TPointerSet(const std::vector<const void*>& pointers)
+    {
+        size_t size = 16;
+        while (size < pointers.size() * 2)
+            size *= 2;
+        FSlots.assign(size, nullptr);
+        FMask = size - 1;
+        for (const void* p : pointers) {
+            size_t i = slotOf(p);
+            while (FSlots[i] && FSlots[i] != p)
+                i = (i + 1) & FMask;
+            FSlots[i] = p;
+        }
+    }
+    bool Contains(const void* p) const
+    {
+        for (size_t i = slotOf(p); FSlots[i]; i = (i + 1) & FMask)
+            if (FSlots[i] == p)
+                return true;
+        return false;
+    }
+
+private:
+    size_t slotOf(const void* p) const { return size_t((uintptr_t(p) >> 4) * 0x9E3779B97F4A7C15ull >> 17) & FMask; }
+
+    std::vector<const void*> FSlots;
+    size_t FMask = 0;
+};
+
+} // namespace
+
 void TTreeListItems::sortItems(const TTreeListItemCompare& compare)
 {
     for (int32_t i = 0; i < Count(); ++i)
-        Items(i)->SubItems()->sortItems(compare);
-    // Released also when a comparison raises; the merge writes only whole
-    // references back, so the level still holds every item once.
-    std::unique_ptr<TTreeListItem*[]> scratch(new TTreeListItem*[size_t(Count())]);
-    mergeSortRange(compare, scratch.get(), 0, Count() - 1);
+        itemOf(List()[i])->SubItems()->sortItems(compare);
+    StableMergeSort::SortStable(List(), Count(), entryCompare(compare));
     notify(levSort);
 }
 
-void TTreeListItems::mergeSortRange(const TTreeListItemCompare& compare, TTreeListItem** scratch, int32_t start,
-                                    int32_t end)
+void TTreeListItems::sortChangedItems(const std::vector<TTreeListSortState::TChange>& changes,
+                                      const TTreeListItemCompare& compare)
 {
-    if (start >= end)
-        return;
-    const int32_t mid = (start + end) / 2;
-    mergeSortRange(compare, scratch, start, mid);
-    mergeSortRange(compare, scratch, mid + 1, end);
-    for (int32_t i = start; i <= end; ++i)
-        scratch[i] = Get(i);
-    int32_t l = start;
-    int32_t r = mid + 1;
-    int32_t k = start;
-    auto copyRest = [&] {
-        while (l <= mid)
-            Put(k++, scratch[l++]);
-        while (r <= end)
-            Put(k++, scratch[r++]);
-    };
-    try {
-        while (l <= mid && r <= end) {
-            if (compare(scratch[l], scratch[r]) > 0)
-                Put(k, scratch[r++]);
-            else
-                Put(k, scratch[l++]);
-            ++k;
-        }
-    } catch (...) {
-        // The positions not yet merged take the rest of both runs, so a
-        // raising comparison neither loses nor doubles an item.
-        copyRest();
-        throw;
+    void** entries = List();
+    const int32_t n = Count();
+    std::vector<int32_t> places;
+    std::vector<const void*> unplaced;
+    for (const TTreeListSortState::TChange& change : changes) {
+        void* entry = static_cast<TObject*>(change.Item);
+        if (change.Index >= 0 && change.Index < n && entries[change.Index] == entry)
+            places.push_back(change.Index);
+        else
+            unplaced.push_back(entry);
     }
-    copyRest();
+    if (!unplaced.empty()) {
+        const TPointerSet wanted(unplaced);
+        for (int32_t i = 0; i < n; ++i)
+            if (wanted.Contains(entries[i]))
+                places.push_back(i);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    if (!places.empty())
+        StableMergeSort::MergeChanged(entries, n, places, entryCompare(compare));
+    notify(levSort);
+}
+
+void TTreeListItems::changed(TListEventTyp typ)
+{
+    if (!F_TreeListView)
+        return;
+    TTreeListSortState& state = F_TreeListView->f_sortState;
+    switch (typ) {
+    case levBeginEdit:
+    case levEndEdit:
+        break;
+    case levAdd:
+        state.ItemAppended(this, itemOf(List()[Count() - 1]), Count() - 1);
+        break;
+    case levDelete:
+    case levClear:
+        state.ItemsRemoved();
+        break;
+    case levSort:
+        if (!state.Sorting())
+            state.Forget();
+        break;
+    default:
+        state.Forget();
+        break;
+    }
 }
 
 // ---------------------------------------------------------------- the view
+
+// Compares only what changed since the last sort: nothing when nothing did,
+// else the noted items alone, or every level when the view lost track.
+void TTreeListView::sortTree()
+{
+    const TTreeListItemCompare compare = [this](TTreeListItem* a, TTreeListItem* b) { return compareItems(a, b); };
+    TTreeListSortState::TPending pending =
+        f_sortState.BeginSort(F_SortColumn, F_SortColumnInverted, OnCompareItems.Stamp());
+    if (!pending.Known) {
+        F_Items->sortItems(compare);
+    } else {
+        std::vector<TTreeListSortState::TChange>& changes = pending.Changes;
+        std::stable_sort(changes.begin(), changes.end(),
+                         [](const auto& a, const auto& b) { return std::less<>()(a.Level, b.Level); });
+        bool topReported = false;
+        for (auto from = changes.begin(); from != changes.end();) {
+            auto to = std::find_if(from, changes.end(), [&](const auto& c) { return c.Level != from->Level; });
+            from->Level->sortChangedItems(std::vector<TTreeListSortState::TChange>(from, to), compare);
+            topReported = topReported || from->Level == F_Items;
+            from = to;
+        }
+        if (!topReported)
+            F_Items->reportSorted();
+    }
+    f_sortState.EndSort();
+}
 
 void TTreeListView::sort()
 {
     beginRedrawBlock();
     try {
-        F_Items->sortItems([this](TTreeListItem* a, TTreeListItem* b) { return compareItems(a, b); });
+        sortTree();
     } catch (...) {
+        f_sortState.SortFailed();
         // The levels may be half merged: whatever is shown must be drawn
         // anew once the block is gone.
         invalidateAll();

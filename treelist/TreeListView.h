@@ -17,6 +17,7 @@
 #include "platform/wcl/TShiftState.h"
 #include "treelist/TObjectList.h"
 #include "treelist/TRecordItemList.h"
+#include "treelist/TStampedEvent.h"
 #include "treelist/TTreeListItem.h"
 #include "treelist/TTreeListItems.h"
 #include "treelist/TTreeListRecordItem.h"
@@ -185,7 +186,8 @@ public:
     int32_t DrawingYPos() const { return F_DrawingYPos; }
     TRect DrawingRecordItemRect() const { return F_DrawingRecordItemRect; }
 
-    TCompareTreeListItemsEvent OnCompareItems;
+    // Assigning a handler makes the next sort compare every item again.
+    TStampedEvent<void(TObject* sender, TTreeListItem* item1, TTreeListItem* item2, int32_t& result)> OnCompareItems;
     TUserSortItemsEvent OnUserSortItemsEvent;
     TNotifyEvent OnItemsSortedEvent;
     TNotifyEvent OnVScrollBarChange;
@@ -247,6 +249,7 @@ protected:
     // Sorting.
     int32_t compareItems(TTreeListItem* item1, TTreeListItem* item2);
     static int32_t naturalCompare(const QString& a, const QString& b);
+    void sortTree();
 
     // Focus and selection, scroll bars.
     void deselectAll(TTreeListItems* list);
@@ -360,6 +363,8 @@ protected:
     bool F_HighlightAll = false;
     // Message 2149 with wParam 1 is posted and not yet handled.
     bool f_repaintMessageQueued = false;
+    // What changed since the last sort.
+    TTreeListSortState f_sortState;
 
     friend class TTreeListItem;
     friend class TTreeListItems;

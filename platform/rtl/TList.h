@@ -36,6 +36,10 @@ public:
     void* Items(int32_t Index) const { return Get(Index); }
     void SetItems(int32_t Index, void* Item) { Put(Index, Item); }
     void* operator[](int32_t Index) const { return Get(Index); }
+    // The entries themselves, unchecked, for loops that check their bounds
+    // once; valid until the count or the capacity next changes.
+    void** List() { return FList.data(); }
+    void* const* List() const { return FList.data(); }
 
     int32_t Add(void* Item);
     // Index runs from 0 to Count (appending).

@@ -11,6 +11,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <functional>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -290,4 +293,132 @@ TEST_F(HeaderClickTest, WithoutSortedOptionClicksDoNothing)
     EXPECT_TRUE(userSorts.empty());
     EXPECT_EQ(view->SortColumn(), 0);
     EXPECT_EQ(texts(view->Items()), QStringList({"b", "a", "c"}));
+}
+
+// ------------------------------------------------- sorting only what changed
+
+namespace {
+
+// The order a full stable top-down merge sort gives, computed apart from
+// the view: rows by their key cell, ties in the order they stood.
+QStringList fullSortOf(TTreeListItems* list, const std::function<int32_t(TTreeListItem*, TTreeListItem*)>& compare)
+{
+    std::vector<TTreeListItem*> rows;
+    for (int32_t i = 0; i < list->Count(); ++i)
+        rows.push_back(list->Items(i));
+    std::stable_sort(rows.begin(), rows.end(), [&](TTreeListItem* a, TTreeListItem* b) { return compare(a, b) < 0; });
+    QStringList out;
+    for (TTreeListItem* row : rows)
+        out << row->Text();
+    return out;
+}
+
+} // namespace
+
+TEST_F(SortTest, AfterAnyChangeTheOrderIsThatOfAFullSort)
+{
+    // Cell 1 holds a key with many ties; the handler orders by it; cell 0
+    // names each row uniquely. Random edits of every kind, each followed by
+    // a sort, must leave the order a full sort of the previous order gives.
+    std::mt19937 random(5);
+    int32_t column = 1;
+    view->OnCompareItems = [](TObject*, TTreeListItem* a, TTreeListItem* b, int32_t& result) {
+        result = ::naturalCompare(a->GetRecordItemsText(1), b->GetRecordItemsText(1));
+    };
+    TTreeListItem* parent = add("parent");
+    parent->SetRecordItemsText(1, QStringLiteral("5"));
+    int serial = 0;
+    auto key = [&] { return QString::number(std::uniform_int_distribution<int>(0, 9)(random)); };
+    auto anyRow = [&](TTreeListItems* list) { return list->Items(std::uniform_int_distribution<int32_t>(0, list->Count() - 1)(random)); };
+    for (int step = 0; step < 600; ++step) {
+        TTreeListItems* list = std::uniform_int_distribution<int>(0, 3)(random) == 0 ? parent->SubItems() : items();
+        const int what = std::uniform_int_distribution<int>(0, 9)(random);
+        if (what <= 2 || list->Count() < 3) {
+            for (int k = std::uniform_int_distribution<int>(1, 4)(random); k > 0; --k)
+                list->Add(QStringLiteral("r%1").arg(++serial))->SetRecordItemsText(1, key());
+        } else if (what <= 5) {
+            anyRow(list)->SetRecordItemsText(1, key());
+        } else if (what == 6) {
+            list->Exchange(0, list->Count() - 1);
+        } else if (what == 7 && list->Items(0) != parent) {
+            list->RemoveObject(list->Items(0));
+        } else if (what == 8) {
+            list->InsertObject(1, new TTreeListItem(list == items() ? nullptr : parent, view.get(), QStringLiteral("r%1").arg(++serial)));
+            list->Items(1)->SetRecordItemsText(1, key());
+        } else {
+            view->F_SortColumnInverted = !view->F_SortColumnInverted;
+        }
+        auto compare = [&](TTreeListItem* a, TTreeListItem* b) {
+            const int32_t r = ::naturalCompare(a->GetRecordItemsText(column), b->GetRecordItemsText(column));
+            return view->F_SortColumnInverted ? -r : r;
+        };
+        const QStringList top = fullSortOf(items(), compare);
+        const QStringList below = fullSortOf(parent->SubItems(), compare);
+        view->sort();
+        ASSERT_EQ(texts(items()), top) << "step " << step;
+        ASSERT_EQ(texts(parent->SubItems()), below) << "step " << step;
+    }
+}
+
+TEST_F(SortTest, SortsComparingOnlyWhatChanged)
+{
+    int asked = 0;
+    view->OnCompareItems = [&](TObject*, TTreeListItem*, TTreeListItem*, int32_t&) { ++asked; };
+    for (int i = 0; i < 1000; ++i)
+        add(QStringLiteral("n%1").arg(i * 7 % 1000).toUtf8().constData());
+    view->sort();
+    EXPECT_GT(asked, 1000);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int atLeast;
+        int atMost;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0, 0},
+        {"one row appended", [&] { add("n500a"); }, 1, 30},
+        {"one row's key changed", [&] { items()->Items(10)->SetText(QStringLiteral("n9999")); }, 1, 30},
+        {"a cell set to the text it has", [&] { items()->Items(10)->SetText(items()->Items(10)->Text()); }, 0, 0},
+        {"another cell changed", [&] { items()->Items(20)->SetRecordItemsText(3, QStringLiteral("x")); }, 1, 30},
+        {"rows exchanged: every row compared again", [&] { items()->Exchange(0, 1); }, 1000, 1500},
+        {"a row removed", [&] { items()->RemoveObject(items()->Items(5)); }, 0, 0},
+        {"in order after the exchange", [] {}, 0, 0},
+        {"a new handler: 1000 rows in order, each neighbour pair compared once", [&] {
+             view->OnCompareItems = [&](TObject*, TTreeListItem*, TTreeListItem*, int32_t&) { ++asked; };
+         }, 999, 999},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        asked = 0;
+        view->sort();
+        EXPECT_GE(asked, c.atLeast) << c.what;
+        EXPECT_LE(asked, c.atMost) << c.what;
+        EXPECT_EQ(texts(items()), fullSortOf(items(), [](TTreeListItem* a, TTreeListItem* b) {
+                      return ::naturalCompare(a->Text(), b->Text());
+                  })) << c.what;
+    }
+}
+
+TEST_F(SortTest, ANewHandlerOrColumnOrDirectionSortsEverythingAgain)
+{
+    for (const char* s : {"b", "c", "a"})
+        add(s)->SetRecordItemsText(1, QString::fromUtf8(s) == u"a" ? QStringLiteral("2") : QStringLiteral("1"));
+    view->sort();
+    EXPECT_EQ(texts(items()), QStringList({"a", "b", "c"}));
+    view->OnCompareItems = [](TObject*, TTreeListItem*, TTreeListItem*, int32_t& result) { result = -result; };
+    view->sort();
+    EXPECT_EQ(texts(items()), QStringList({"c", "b", "a"})) << "a new handler";
+    view->OnCompareItems = nullptr;
+    view->sort();
+    EXPECT_EQ(texts(items()), QStringList({"a", "b", "c"})) << "no handler";
+    view->F_SortColumnInverted = true;
+    view->sort();
+    EXPECT_EQ(texts(items()), QStringList({"c", "b", "a"})) << "inverted";
+    view->F_SortColumnInverted = false;
+    view->sort();
+    EXPECT_EQ(texts(items()), QStringList({"a", "b", "c"})) << "not inverted";
+    view->SetSortColumn(1);
+    view->sort();
+    EXPECT_EQ(texts(items()), QStringList({"b", "c", "a"})) << "another column, ties kept in their order";
 }

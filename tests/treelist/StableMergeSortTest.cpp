@@ -1,0 +1,214 @@
+// The adaptive merge sorts against the plain top-down merge sort they must
+// agree with: many random arrays, with ties, in order, nearly in order and
+// falling, and comparisons that raise.
+
+#include "treelist/StableMergeSort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// An item: its key, and where it stood, to tell equal keys apart.
+struct TEntry {
+    int key;
+    int id;
+    bool operator==(const TEntry&) const = default;
+};
+
+using TCompare = std::function<int32_t(const TEntry&, const TEntry&)>;
+
+// The reference: stable top-down merge sort, the left run taken on ties.
+void referenceRange(std::vector<TEntry>& a, std::vector<TEntry>& scratch, int start, int end, const TCompare& compare)
+{
+    if (start >= end)
+        return;
+    const int mid = (start + end) / 2;
+    referenceRange(a, scratch, start, mid, compare);
+    referenceRange(a, scratch, mid + 1, end, compare);
+    for (int i = start; i <= end; ++i)
+        scratch[size_t(i)] = a[size_t(i)];
+    int l = start, r = mid + 1, k = start;
+    while (l <= mid && r <= end)
+        a[size_t(k++)] = compare(scratch[size_t(l)], scratch[size_t(r)]) > 0 ? scratch[size_t(r++)] : scratch[size_t(l++)];
+    while (l <= mid)
+        a[size_t(k++)] = scratch[size_t(l++)];
+    while (r <= end)
+        a[size_t(k++)] = scratch[size_t(r++)];
+}
+
+std::vector<TEntry> referenceSort(std::vector<TEntry> a, const TCompare& compare)
+{
+    std::vector<TEntry> scratch(a.size());
+    referenceRange(a, scratch, 0, int(a.size()) - 1, compare);
+    return a;
+}
+
+int32_t sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+// Comparisons a sort may be given: ascending, descending (as an inverted
+// sort gives), and by a coarser key (many ties, as a handler grouping rows).
+const std::vector<std::pair<const char*, TCompare>>& comparisons()
+{
+    static const std::vector<std::pair<const char*, TCompare>> list = {
+        {"ascending", [](const TEntry& x, const TEntry& y) { return sign(x.key - y.key); }},
+        {"descending", [](const TEntry& x, const TEntry& y) { return -sign(x.key - y.key); }},
+        {"grouped", [](const TEntry& x, const TEntry& y) { return sign(x.key / 7 - y.key / 7); }},
+    };
+    return list;
+}
+
+// Random arrays of every shape the view meets.
+std::vector<TEntry> randomArray(std::mt19937& random, int n, int shape)
+{
+    std::uniform_int_distribution<int> keys(0, std::max(1, shape % 2 == 0 ? n / 3 : n * 4));
+    std::vector<TEntry> a;
+    for (int i = 0; i < n; ++i)
+        a.push_back({keys(random), i});
+    if (shape >= 2) {
+        // In order, then some appended or changed.
+        std::stable_sort(a.begin(), a.end(), [](const TEntry& x, const TEntry& y) { return x.key < y.key; });
+        if (shape >= 4)
+            std::reverse(a.begin(), a.end());
+        std::uniform_int_distribution<int> few(0, std::max(1, n / 10));
+        for (int k = few(random); k > 0 && n > 0; --k)
+            a[size_t(std::uniform_int_distribution<int>(0, n - 1)(random))].key = keys(random);
+        for (int i = 0; i < n; ++i)
+            a[size_t(i)].id = i;
+    }
+    return a;
+}
+
+} // namespace
+
+TEST(StableMergeSortTest, GivesTheTopDownMergeSortsOrderForRandomArrays)
+{
+    std::mt19937 random(20261212);
+    for (int round = 0; round < 3000; ++round) {
+        const int n = round < 200 ? round % 70 : std::uniform_int_distribution<int>(0, 700)(random);
+        const std::vector<TEntry> input = randomArray(random, n, round % 6);
+        for (const auto& [name, compare] : comparisons()) {
+            std::vector<TEntry> sorted = input;
+            StableMergeSort::SortStable(sorted.data(), n, compare);
+            ASSERT_EQ(sorted, referenceSort(input, compare)) << name << ", round " << round << ", " << n << " items";
+        }
+    }
+}
+
+TEST(StableMergeSortTest, AnArrayInOrderCostsOneComparisonPerNeighbourPair)
+{
+    for (int n : {0, 1, 2, 3, 63, 64, 65, 1000, 100000}) {
+        std::vector<TEntry> a;
+        for (int i = 0; i < n; ++i)
+            a.push_back({i / 3, i});
+        int64_t asked = 0;
+        StableMergeSort::SortStable(a.data(), n, [&](const TEntry& x, const TEntry& y) {
+            ++asked;
+            return sign(x.key - y.key);
+        });
+        EXPECT_EQ(asked, std::max(0, n - 1)) << n;
+    }
+}
+
+TEST(StableMergeSortTest, OneItemAppendedToALongOrderedArrayCostsAFewComparisons)
+{
+    const int n = 100000;
+    std::vector<TEntry> a;
+    for (int i = 0; i < n; ++i)
+        a.push_back({2 * i, i});
+    a.push_back({77777, n});
+    int64_t asked = 0;
+    const TCompare counted = [&](const TEntry& x, const TEntry& y) {
+        ++asked;
+        return sign(x.key - y.key);
+    };
+    std::vector<TEntry> sorted = a;
+    StableMergeSort::SortStable(sorted.data(), n + 1, counted);
+    EXPECT_EQ(sorted, referenceSort(a, comparisons()[0].second));
+    EXPECT_LT(asked, n + 100) << "the pass over the ordered part and a binary search";
+
+    asked = 0;
+    sorted = a;
+    StableMergeSort::MergeChanged(sorted.data(), n + 1, {n}, counted);
+    EXPECT_EQ(sorted, referenceSort(a, comparisons()[0].second));
+    EXPECT_LT(asked, 40) << "a binary search alone";
+}
+
+TEST(StableMergeSortTest, ChangedItemsMergedInGiveTheFullSortsOrder)
+{
+    std::mt19937 random(1212);
+    for (int round = 0; round < 3000; ++round) {
+        const int n = std::uniform_int_distribution<int>(0, round < 1000 ? 40 : 600)(random);
+        for (const auto& [name, compare] : comparisons()) {
+            // In order under compare, then some items given new keys (ties
+            // with their new neighbours included).
+            std::vector<TEntry> a = randomArray(random, n, round % 2);
+            a = referenceSort(a, compare);
+            for (int i = 0; i < n; ++i)
+                a[size_t(i)].id = i;
+            std::vector<int32_t> places;
+            const int changes = n == 0 ? 0 : std::uniform_int_distribution<int>(0, std::min(n, 1 + round % 50))(random);
+            for (int k = 0; k < changes; ++k)
+                places.push_back(std::uniform_int_distribution<int>(0, n - 1)(random));
+            std::sort(places.begin(), places.end());
+            places.erase(std::unique(places.begin(), places.end()), places.end());
+            for (int32_t p : places)
+                a[size_t(p)].key = std::uniform_int_distribution<int>(-5, n + 5)(random);
+            std::vector<TEntry> merged = a;
+            StableMergeSort::MergeChanged(merged.data(), n, places, compare);
+            ASSERT_EQ(merged, referenceSort(a, compare)) << name << ", round " << round;
+        }
+    }
+}
+
+TEST(StableMergeSortTest, ARaisingComparisonKeepsEveryItemOnce)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        const int n = std::uniform_int_distribution<int>(3, 400)(random);
+        const std::vector<TEntry> input = randomArray(random, n, round % 6);
+        const int failAt = std::uniform_int_distribution<int>(1, 3 * n)(random);
+        int asked = 0;
+        const TCompare failing = [&](const TEntry& x, const TEntry& y) {
+            if (++asked == failAt)
+                throw std::runtime_error("compare failed");
+            return sign(x.key - y.key);
+        };
+        std::vector<TEntry> a = input;
+        try {
+            if (round % 2 == 0)
+                StableMergeSort::SortStable(a.data(), n, failing);
+            else
+                StableMergeSort::MergeChanged(a.data(), n, {0, n / 2, n - 1}, failing);
+        } catch (const std::runtime_error&) {
+        }
+        auto byId = [](const TEntry& x, const TEntry& y) { return x.id < y.id; };
+        std::sort(a.begin(), a.end(), byId);
+        EXPECT_EQ(a, input) << "round " << round;
+    }
+}
+
+TEST(StableMergeSortTest, AComparisonThatIsNoOrderLosesAndDoublesNothing)
+{
+    std::mt19937 random(99);
+    for (int round = 0; round < 300; ++round) {
+        const int n = std::uniform_int_distribution<int>(0, 500)(random);
+        const std::vector<TEntry> input = randomArray(random, n, round % 6);
+        std::vector<TEntry> a = input;
+        // Equal keys answer +1 both ways, as the application's rule does for
+        // equal names.
+        StableMergeSort::SortStable(a.data(), n, [](const TEntry& x, const TEntry& y) {
+            return x.key == y.key ? 1 : sign(x.key - y.key);
+        });
+        std::sort(a.begin(), a.end(), [](const TEntry& x, const TEntry& y) { return x.id < y.id; });
+        EXPECT_EQ(a, input);
+    }
+}

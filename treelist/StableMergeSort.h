@@ -1,0 +1,264 @@
+#pragma once
+// Stable merge sorts that make use of order already present in an array.
+// For a consistent comparison each gives exactly the order of a plain
+// top-down merge sort (items that compare equal keep their order); with any
+// comparison, also one that raises, every item stays in the array exactly
+// once. compare(x, y) is always asked with x the item that stood first.
+//
+// SortStable finds the runs already in order (reversing strictly falling
+// ones) and merges neighbouring runs, Timsort's way: an array in order costs
+// n-1 comparisons, a few items added to an ordered array cost a binary
+// search each. MergeChanged places a few changed items among others that
+// are known to be in order without comparing those others with each other.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace StableMergeSort {
+
+// The first index in [lo, hi) at which after(index) holds, hi when none,
+// by halving alone.
+template <class After>
+int32_t bisect(int32_t lo, int32_t hi, After&& after)
+{
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (after(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// The first index in [lo, hi) at which after(index) holds, hi when none;
+// after must be false up to some index and true from there on. Probes lo,
+// lo+1, lo+3, lo+7 ... and then halves, so an answer near lo is cheap.
+template <class After>
+int32_t gallop(int32_t lo, int32_t hi, After&& after)
+{
+    int64_t lastFalse = int64_t(lo) - 1;
+    int64_t probe = lo;
+    int64_t step = 1;
+    while (probe < hi && !after(int32_t(probe))) {
+        lastFalse = probe;
+        probe = lastFalse + step;
+        step *= 2;
+    }
+    return bisect(int32_t(lastFalse + 1), int32_t(std::min<int64_t>(probe, hi)), after);
+}
+
+// Whether inserting count items one by one into length others with a
+// binary search each asks fewer questions than a plain merge.
+inline bool insertionIsCheaper(int64_t count, int64_t length)
+{
+    int64_t bits = 1;
+    while ((int64_t(1) << bits) <= length)
+        ++bits;
+    return count * bits < count + length;
+}
+
+// Merges the neighbouring ordered runs a[lo, mid) and a[mid, hi) through
+// scratch (room for hi - lo items). A raising comparison leaves the range
+// as it was.
+template <class T, class Compare>
+void mergeRuns(T* a, int32_t lo, int32_t mid, int32_t hi, T* scratch, Compare& compare)
+{
+    // Left items that go before the first right item, and right items that
+    // go after the last left one, are in place already.
+    const T firstRight = a[mid];
+    lo = gallop(lo, mid, [&](int32_t i) { return compare(a[i], firstRight) > 0; });
+    if (lo == mid)
+        return;
+    const T lastLeft = a[mid - 1];
+    hi = gallop(mid, hi, [&](int32_t j) { return compare(lastLeft, a[j]) <= 0; });
+
+    const int32_t nl = mid - lo;
+    const int32_t nr = hi - mid;
+    std::copy(a + lo, a + hi, scratch);
+    const T* L = scratch;
+    const T* R = scratch + nl;
+    int32_t l = 0;
+    int32_t r = 0;
+    int32_t k = lo;
+    try {
+        if (nl <= nr && insertionIsCheaper(nl, nr)) {
+            for (; l < nl; ++l) {
+                const T x = L[l];
+                const int32_t to = gallop(r, nr, [&](int32_t j) { return compare(x, R[j]) <= 0; });
+                while (r < to)
+                    a[k++] = R[r++];
+                a[k++] = x;
+            }
+        } else if (nr < nl && insertionIsCheaper(nr, nl)) {
+            for (; r < nr; ++r) {
+                const T y = R[r];
+                const int32_t to = gallop(l, nl, [&](int32_t i) { return compare(L[i], y) > 0; });
+                while (l < to)
+                    a[k++] = L[l++];
+                a[k++] = y;
+            }
+        } else {
+            while (l < nl && r < nr) {
+                if (compare(L[l], R[r]) > 0)
+                    a[k++] = R[r++];
+                else
+                    a[k++] = L[l++];
+            }
+        }
+    } catch (...) {
+        std::copy(scratch, scratch + (hi - lo), a + lo);
+        throw;
+    }
+    while (l < nl)
+        a[k++] = L[l++];
+    while (r < nr)
+        a[k++] = R[r++];
+}
+
+// Length below which a run is lengthened by binary insertion: between 32
+// and 64, so that n divided by it is a power of two or just below one.
+inline int32_t minimumRun(int32_t n)
+{
+    int32_t odd = 0;
+    while (n >= 64) {
+        odd |= n & 1;
+        n >>= 1;
+    }
+    return n + odd;
+}
+
+// a[lo, sortedEnd) is in order; inserts a[sortedEnd, hi) one by one, each
+// after the items equal to it.
+template <class T, class Compare>
+void binaryInsertion(T* a, int32_t lo, int32_t sortedEnd, int32_t hi, Compare& compare)
+{
+    for (int32_t i = sortedEnd; i < hi; ++i) {
+        const T x = a[i];
+        const int32_t to = bisect(lo, i, [&](int32_t j) { return compare(a[j], x) > 0; });
+        std::move_backward(a + to, a + i, a + i + 1);
+        a[to] = x;
+    }
+}
+
+template <class T, class Compare>
+void SortStable(T* a, int32_t n, Compare compare)
+{
+    if (n < 2)
+        return;
+    struct TRun {
+        int32_t start;
+        int32_t length;
+    };
+    std::vector<TRun> runs;
+    std::vector<T> scratch;
+    auto mergeAt = [&](size_t i) {
+        TRun& left = runs[i];
+        const TRun& right = runs[i + 1];
+        if (scratch.size() < size_t(left.length + right.length))
+            scratch.resize(size_t(left.length + right.length));
+        mergeRuns(a, left.start, right.start, right.start + right.length, scratch.data(), compare);
+        left.length += right.length;
+        runs.erase(runs.begin() + std::ptrdiff_t(i) + 1);
+    };
+    const int32_t minRun = minimumRun(n);
+    for (int32_t start = 0; start < n;) {
+        int32_t end = start + 1;
+        if (end < n) {
+            if (compare(a[start], a[end]) > 0) {
+                // Strictly falling: turned round, it is in order.
+                while (end + 1 < n && compare(a[end], a[end + 1]) > 0)
+                    ++end;
+                std::reverse(a + start, a + end + 1);
+            } else {
+                while (end + 1 < n && compare(a[end], a[end + 1]) <= 0)
+                    ++end;
+            }
+            ++end;
+        }
+        if (end - start < minRun) {
+            const int32_t longer = std::min(n, start + minRun);
+            binaryInsertion(a, start, end, longer, compare);
+            end = longer;
+        }
+        runs.push_back({start, end - start});
+        start = end;
+        // Keeps the pending runs' lengths growing fast from the top of the
+        // stack down, so that merges stay balanced.
+        while (runs.size() > 1) {
+            size_t i = runs.size() - 2;
+            if ((i >= 1 && runs[i - 1].length <= runs[i].length + runs[i + 1].length) ||
+                (i >= 2 && runs[i - 2].length <= runs[i - 1].length + runs[i].length)) {
+                if (runs[i - 1].length < runs[i + 1].length)
+                    --i;
+            } else if (runs[i].length > runs[i + 1].length) {
+                break;
+            }
+            mergeAt(i);
+        }
+    }
+    while (runs.size() > 1) {
+        size_t i = runs.size() - 2;
+        if (i >= 1 && runs[i - 1].length < runs[i + 1].length)
+            --i;
+        mergeAt(i);
+    }
+}
+
+// a[0, n) was in order but for the items at places (ascending, distinct),
+// which may have changed; puts those items where a full sort would put
+// them, comparing the others only with them.
+template <class T, class Compare>
+void MergeChanged(T* a, int32_t n, const std::vector<int32_t>& places, Compare compare)
+{
+    struct TChanged {
+        T item;
+        // How many unchanged items stood before it.
+        int32_t cleanBefore;
+    };
+    std::vector<TChanged> changed;
+    changed.reserve(places.size());
+    for (size_t x = 0; x < places.size(); ++x)
+        changed.push_back({a[places[x]], places[x] - int32_t(x)});
+    SortStable(changed.data(), int32_t(changed.size()),
+               [&](const TChanged& x, const TChanged& y) { return compare(x.item, y.item); });
+
+    std::vector<T> clean;
+    clean.reserve(size_t(n) - places.size());
+    size_t next = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (next < places.size() && places[next] == i)
+            ++next;
+        else
+            clean.push_back(a[i]);
+    }
+    const int32_t nc = int32_t(clean.size());
+    int32_t c = 0;
+    int32_t k = 0;
+    size_t x = 0;
+    try {
+        for (; x < changed.size(); ++x) {
+            const TChanged& m = changed[x];
+            // An unchanged item goes after m when it compares greater, asked
+            // in the order the two stood in.
+            const int32_t to = gallop(c, nc, [&](int32_t j) {
+                return j < m.cleanBefore ? compare(clean[size_t(j)], m.item) > 0
+                                         : compare(m.item, clean[size_t(j)]) <= 0;
+            });
+            while (c < to)
+                a[k++] = clean[size_t(c++)];
+            a[k++] = m.item;
+        }
+    } catch (...) {
+        for (; x < changed.size(); ++x)
+            a[k++] = changed[x].item;
+        while (c < nc)
+            a[k++] = clean[size_t(c++)];
+        throw;
+    }
+    while (c < nc)
+        a[k++] = clean[size_t(c++)];
+}
+
+} // namespace StableMergeSort
