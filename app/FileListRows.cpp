@@ -19,8 +19,9 @@ std::vector<TFileListRow> TakeFileListRows(TTreeListView* ListView)
     rows.reserve(size_t(items->Count()));
     for (int32_t i = 0; i < items->Count(); ++i) {
         const TTreeListItem* item = items->Get(i);
-        rows.push_back({item->RecordItemsText(0), item->RecordItemsText(1),
-                        KindCodeOf(item->CellText(10), -1), item->Selected()});
+        const QString kind = item->CellText(10);
+        rows.push_back({item->RecordItemsText(0), item->RecordItemsText(1), KindCodeOf(kind, -1), kind,
+                        item->Selected()});
     }
     return rows;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What the walks of Delete and Properties need of the file list's rows,
+// What the walks of Delete, Properties, Copy and Cut need of the file list's rows,
 // copied before the walk starts: the walks let window messages be handled
 // after each item, and a command run meanwhile may list another folder and
 // free the rows, so they never read a row again once they have begun.
@@ -14,6 +14,7 @@ struct TFileListRow {
     QString Name;     // cell 0
     QString TypeText; // cell 1
     int32_t Kind;     // cell 10 as a number: 0 file, 1 folder, 2 the ".." row; -1 unreadable
+    QString KindText; // cell 10 as it is
     bool Selected;
 };
 

@@ -19,6 +19,7 @@ class TActionList;
 class TButton;
 class TEdit;
 class TFrmResult;
+struct TFileIdentity;
 class TImageList;
 class TLabel;
 class TMemo;
@@ -269,8 +270,10 @@ extern QString strColFolderPath;
 extern QString strLocate;
 
 // File and folder copies for Paste (USFTPCopyRoutines.cpp).
+// A complete copy tells in Copied what it copied: the source as it was
+// opened, with the size read to its end.
 QString CopyFileWithProgress(const QString& Source, const QString& Target, TProgressBar* Bar, TLabel* FromLabel,
-                             TLabel* ToLabel);
+                             TLabel* ToLabel, TFileIdentity* Copied = nullptr);
 bool ForceLocalDirectories(const QString& Dir);
 bool CopyLocalDirectory(QString Source, QString Target, const QString& Mask, TMemo* LogMemo, TProgressBar* Bar,
                         bool Ask);

@@ -3,10 +3,8 @@
 
 #include "app/USFTP.h"
 
+#include "app/FileListRows.h"
 #include "platform/wcl/TApplication.h"
-#include "treelist/TTreeListItem.h"
-#include "treelist/TTreeListItems.h"
-#include "treelist/TreeListView.h"
 
 bool TFrmSFTP::MyCopy()
 {
@@ -15,17 +13,15 @@ bool TFrmSFTP::MyCopy()
         return false;
     FilesForCopy.clear();
     if (FocusedView == 1) {
+        // Each entry's folder and name are taken together, before any
+        // message is processed: a listing of another folder meanwhile never
+        // joins this folder with that folder's rows.
         const QString folder = GetLocalRootDir();
-        TTreeListItems* rows = FileViewLocalNew->Items();
-        // Counted afresh each time: other commands may run while messages
-        // are processed between rows.
-        for (int32_t i = 0; i < rows->Count(); ++i) {
-            TTreeListItem* row = rows->Get(i);
-            const QString kind = row->RecordItemsText(10);
-            if (kind == u"2")
+        for (const TFileListRow& row : TakeFileListRows(FileViewLocalNew)) {
+            if (row.Kind == 2)
                 continue;
-            if (row->Selected())
-                FilesForCopy.push_back({folder + row->RecordItemsText(0), kind, row->RecordItemsText(0)});
+            if (row.Selected)
+                FilesForCopy.push_back({folder + row.Name, row.KindText, row.Name});
             Application->ProcessMessages();
         }
     }

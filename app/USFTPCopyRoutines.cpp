@@ -6,12 +6,18 @@
 #include "app/USFTP.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FileAttributes.h"
+#include "platform/rtl/FileIdentity.h"
 #include "platform/rtl/FilePath.h"
 #include "platform/rtl/FileSystem.h"
-#include "platform/rtl/FindFile.h"
-#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/FindMask.h"
+#include "platform/rtl/FolderEntries.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/SymLink.h"
+#include "platform/rtl/SysError.h"
 #include "platform/rtl/TFileStream.h"
+#include "platform/rtl/TFolderHandle.h"
+#include "platform/rtl/TSaveFileStream.h"
 #include "platform/rtl/TStrings.h"
 #include "platform/rtl/TThread.h"
 #include "platform/wcl/MessageDlg.h"
@@ -20,8 +26,11 @@
 #include "platform/wcl/TMemo.h"
 #include "platform/wcl/TProgressBar.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -64,13 +73,6 @@ void HideBar(TProgressBar* Bar)
         Bar->Hide();
 }
 
-// A folder path as the folder copy takes it: trimmed, without one trailing
-// delimiter (the root keeps its own).
-QString FolderArgument(const QString& Path)
-{
-    return ExcludeTrailingPathDelimiter(Trim(Path));
-}
-
 // Whether Target is Folder itself or lies anywhere below it, links resolved;
 // a part of Target that does not exist yet is taken as written.
 bool LiesWithin(const QString& Target, const QString& Folder)
@@ -91,14 +93,15 @@ bool LiesWithin(const QString& Target, const QString& Folder)
     return target == folder || target.startsWith(IncludeTrailingPathDelimiter(folder));
 }
 
-} // namespace
-
-QString CopyFileWithProgress(const QString& Source, const QString& Target, TProgressBar* Bar, TLabel* FromLabel,
-                             TLabel* ToLabel)
+// One file copy, whichever way its two ends are reached.
+QString CopyFileBetween(const QString& Source, const QString& Target,
+                        const std::function<std::unique_ptr<TFileStream>()>& OpenSource,
+                        const std::function<std::unique_ptr<TSaveFileStream>()>& CreateTarget, TProgressBar* Bar,
+                        TLabel* FromLabel, TLabel* ToLabel, TFileIdentity* Copied)
 {
     QString result;
     std::unique_ptr<TFileStream> source;
-    std::unique_ptr<TFileStream> target;
+    std::unique_ptr<TSaveFileStream> target;
     try {
         if (FromLabel || ToLabel)
             OnUserInterface([&] {
@@ -107,14 +110,13 @@ QString CopyFileWithProgress(const QString& Source, const QString& Target, TProg
                 if (ToLabel)
                     ToLabel->SetCaption(Target);
             });
-        source = std::make_unique<TFileStream>(Source, fmOpenRead | fmShareExclusive);
+        source = OpenSource();
         source->SetPosition(0);
-        const int64_t size = source->Size();
-        const int32_t blockSize = size <= CopyBlockSize ? int32_t(size) : CopyBlockSize;
-        std::vector<char> buffer(static_cast<size_t>(blockSize));
+        const TFileIdentity opened = source->Identity();
         // The source is still open without sharing, so a target that is the
-        // source itself is refused here, before it is emptied.
-        target = std::make_unique<TFileStream>(Target, fmCreate | fmShareExclusive);
+        // source itself is refused here. The bytes go to a temporary file
+        // that takes the target's place only once complete.
+        target = CreateTarget();
         if (Bar)
             OnUserInterface([&] {
                 Bar->SetMax(100);
@@ -122,17 +124,33 @@ QString CopyFileWithProgress(const QString& Source, const QString& Target, TProg
             });
         ProcessPendingMessages();
 
-        int64_t remaining = size;
-        while (CopyRunning && remaining != 0) {
-            const int32_t n = remaining < blockSize ? int32_t(remaining) : blockSize;
-            source->ReadBuffer(buffer.data(), n);
-            target->WriteBuffer(buffer.data(), n);
-            remaining -= n;
+        // To the end of the file as it is read, not to the size it had when
+        // opened, so nothing appended meanwhile is left behind. The bar moves
+        // only when the percentage shown changes.
+        int32_t shown = 0;
+        bool complete = false;
+        while (CopyRunning) {
+            if (target->CopyFrom(*source, CopyBlockSize) == 0) {
+                complete = true;
+                break;
+            }
             if (Bar) {
-                const auto percent = int32_t(std::lround(double(source->Position()) / double(size) * 100.0));
-                OnUserInterface([&] { Bar->SetPosition(percent); });
+                const double read = double(source->Position());
+                const auto percent =
+                    int32_t(std::min<long>(100, std::lround(read / double(std::max<int64_t>(opened.Size, 1)) * 100.0)));
+                if (percent != shown) {
+                    shown = percent;
+                    OnUserInterface([&] { Bar->SetPosition(percent); });
+                }
             }
             ProcessPendingMessages();
+        }
+        if (complete) {
+            target->Commit(opened.Mode & 0777);
+            if (Copied) {
+                *Copied = opened;
+                Copied->Size = source->Position();
+            }
         }
     } catch (const Exception& E) {
         result = E.Message();
@@ -142,6 +160,167 @@ QString CopyFileWithProgress(const QString& Source, const QString& Target, TProg
     source.reset();
     target.reset();
     return result;
+}
+
+// A folder of one of the two trees: its handle, and its path for the
+// labels, the log and the questions.
+struct TFolderAt {
+    TFolderHandle Handle;
+    QString Path;
+
+    QString PathOf(const QString& Name) const { return Path + PathDelim + Name; }
+};
+
+QString CopyFileWithProgress(const TFolderAt& From, const TFolderAt& To, const TFolderEntry& Entry, TProgressBar* Bar,
+                             TLabel* FromLabel, TLabel* ToLabel)
+{
+    const QString source = From.PathOf(Entry.Name), target = To.PathOf(Entry.Name);
+    return CopyFileBetween(
+        source, target,
+        [&] { return std::make_unique<TFileStream>(From.Handle, Entry.Bytes, source, fmOpenRead | fmShareExclusive); },
+        [&] { return std::make_unique<TSaveFileStream>(To.Handle, Entry.Bytes, target); }, Bar, FromLabel, ToLabel,
+        nullptr);
+}
+
+QString FolderError(const char16_t* What, const QString& Path, int Error)
+{
+    return Format(QString::fromUtf16(What) + u" \"%s\". %s"_qs, {Path, SysErrorMessage(Error)});
+}
+
+// The walk of one folder copy. Both trees are reached through folder
+// handles, level by level, without following a link: a folder swapped for
+// a link never leads the copy out of the chosen tree, and the depth of a
+// tree is not limited by the length of a path.
+class TFolderCopy {
+public:
+    TFolderCopy(const QString& Mask, TMemo* LogMemo, TProgressBar* Bar, bool Ask)
+        : FMask(Mask), FLogMemo(LogMemo), FBar(Bar), FAsk(Ask), FFromLabel(FrmSFTP ? FrmSFTP->LLocalFile : nullptr),
+          FToLabel(FrmSFTP ? FrmSFTP->LRemoteFile : nullptr)
+    {
+    }
+
+    bool CopyTop(const QString& Source, const QString& Target)
+    {
+        TFolderAt from{TFolderHandle::Open(Source), Source};
+        if (!from.Handle.IsOpen()) {
+            Failed(FolderError(u"Cannot open folder", Source, errno));
+            return false;
+        }
+        bool result = true;
+        const bool created = !DirectoryExists(Target);
+        TFolderAt to{created && !ForceLocalDirectories(Target) ? TFolderHandle() : TFolderHandle::Open(Target, true),
+                     Target};
+        if (!to.Handle.IsOpen() && !CannotCreate(Target, result))
+            return false;
+        CopyEntries(from, to, result);
+        if (to.Handle.IsOpen() && created)
+            to.Handle.SetMode(from.Handle.Mode() & 0777);
+        return result;
+    }
+
+    // A file or folder that could not be copied: logged and, when asking, a
+    // question; a No ends the copy at every level. False when it ended.
+    bool Failed(const QString& Err)
+    {
+        AddLogLine(FLogMemo, Err);
+        if (FAsk && !AskToContinue(Err)) {
+            CopyRunning = false;
+            HideBar(FBar);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    // A folder below the top: the entry of From into To (whose handle is
+    // closed when it could not be made).
+    bool CopyLevel(const TFolderAt& From, const TFolderAt& To, const TFolderEntry& Entry)
+    {
+        const QString path = From.PathOf(Entry.Name);
+        TFolderAt from{From.Handle.OpenChild(Entry.Bytes), path};
+        if (!from.Handle.IsOpen()) {
+            Failed(FolderError(u"Cannot open folder", from.Path, errno));
+            return false;
+        }
+        bool result = true;
+        bool created = false;
+        TFolderAt to{To.Handle.IsOpen() ? To.Handle.CreateChild(Entry.Bytes, created) : TFolderHandle(),
+                     To.PathOf(Entry.Name)};
+        if (!to.Handle.IsOpen() && !CannotCreate(to.Path, result))
+            return false;
+        CopyEntries(from, to, result);
+        if (created)
+            to.Handle.SetMode(from.Handle.Mode() & 0777);
+        return result;
+    }
+
+    void CopyEntries(const TFolderAt& From, const TFolderAt& To, bool& Result)
+    {
+        std::vector<TFolderEntry> entries;
+        if (!ReadFolderEntries(From.Handle, FMask, entries)) {
+            // What could not be listed was not copied.
+            Result = false;
+            if (!Failed(FolderError(u"Cannot read folder", From.Path, errno)))
+                return;
+        }
+        for (const TFolderEntry& entry : entries) {
+            if (!CopyRunning)
+                return;
+            QString err;
+            if (entry.Kind == TFolderEntryKind::Folder) {
+                if (!CopyLevel(From, To, entry))
+                    Result = false;
+            } else if (!To.Handle.IsOpen()) {
+                err = Format(u"Cannot create file \"%s\". %s"_qs, {To.PathOf(entry.Name), SysErrorMessage(ENOENT)});
+            } else if (entry.Kind == TFolderEntryKind::LinkToFolder) {
+                // A link to a folder is copied as a link: the copy never
+                // enters what lies outside the chosen tree.
+                try {
+                    CopySymLink(From.Handle, To.Handle, entry.Bytes, From.PathOf(entry.Name), To.PathOf(entry.Name));
+                } catch (const Exception& E) {
+                    err = E.Message();
+                }
+            } else {
+                err = CopyFileWithProgress(From, To, entry, FBar, FFromLabel, FToLabel);
+            }
+            if (!err.isEmpty()) {
+                Result = false;
+                if (!Failed(err))
+                    return;
+            }
+            ProcessPendingMessages();
+        }
+    }
+
+    // A target folder that could not be made: logged and asked about; a No
+    // skips this folder only. False when it is skipped.
+    bool CannotCreate(const QString& Target, bool& Result)
+    {
+        Result = false;
+        AddLogLine(FLogMemo, u"Cannot create folder "_qs + Target);
+        if (FAsk && !AskToContinue(u"Cannot create folder:\n\r"_qs + Target)) {
+            HideBar(FBar);
+            return false;
+        }
+        return true;
+    }
+
+    TFindMask FMask;
+    TMemo* FLogMemo;
+    TProgressBar* FBar;
+    bool FAsk;
+    TLabel* FFromLabel;
+    TLabel* FToLabel;
+};
+
+} // namespace
+
+QString CopyFileWithProgress(const QString& Source, const QString& Target, TProgressBar* Bar, TLabel* FromLabel,
+                             TLabel* ToLabel, TFileIdentity* Copied)
+{
+    return CopyFileBetween(
+        Source, Target, [&] { return std::make_unique<TFileStream>(Source, fmOpenRead | fmShareExclusive); },
+        [&] { return std::make_unique<TSaveFileStream>(Target); }, Bar, FromLabel, ToLabel, Copied);
 }
 
 bool ForceLocalDirectories(const QString& Dir)
@@ -157,71 +336,33 @@ bool ForceLocalDirectories(const QString& Dir)
 bool CopyLocalDirectory(QString Source, QString Target, const QString& Mask, TMemo* LogMemo, TProgressBar* Bar,
                         bool Ask)
 {
-    bool result = true;
     if (!CopyRunning)
-        return result;
-
-    Source = FolderArgument(Source);
+        return true;
+    // Both paths are taken as they are: a name may begin or end with blanks.
+    Source = ExcludeTrailingPathDelimiter(Source);
     if (Source.isEmpty() || !DirectoryExists(Source))
-        return result;
-    Target = FolderArgument(Target);
+        return true;
+    Target = ExcludeTrailingPathDelimiter(Target);
     if (Target.isEmpty())
-        return result;
+        return true;
 
+    TFolderCopy copy(Mask, LogMemo, Bar, Ask);
+    // A link to a folder is copied as a link, at the top as below it.
+    const int32_t attr = FileGetAttr(Source);
+    if (attr != faInvalid && (attr & faSymLink)) {
+        try {
+            CopySymLink(Source, Target);
+            return true;
+        } catch (const Exception& E) {
+            copy.Failed(E.Message());
+            return false;
+        }
+    }
     // A copy into the folder's own tree would find its own new folders and
     // copy them again without end.
     if (LiesWithin(Target, Source)) {
         AddLogLine(LogMemo, u"Cannot copy a folder into itself: "_qs + Target);
         return false;
     }
-
-    if (!DirectoryExists(Target) && !ForceLocalDirectories(Target)) {
-        AddLogLine(LogMemo, u"Cannot create folder "_qs + Target);
-        if (Ask && !AskToContinue(u"Cannot create folder:\n\r"_qs + Target)) {
-            HideBar(Bar);
-            return false;
-        }
-        result = false;
-    }
-
-    TLabel* fromLabel = FrmSFTP ? FrmSFTP->LLocalFile : nullptr;
-    TLabel* toLabel = FrmSFTP ? FrmSFTP->LRemoteFile : nullptr;
-    TSearchRec sr;
-    struct Closer {
-        TSearchRec& Rec;
-        ~Closer() { FindClose(Rec); }
-    } closer{sr};
-    for (int32_t found = FindFirst(Source + PathDelim + Mask, faAnyFile, sr); found == 0 && CopyRunning;
-         found = FindNext(sr)) {
-        if (sr.Name == u"." || sr.Name == u"..")
-            continue;
-        const QString from = Source + PathDelim + sr.Name;
-        const QString to = Target + PathDelim + sr.Name;
-        QString err;
-        if ((sr.Attr & faDirectory) && (sr.Attr & faSymLink)) {
-            // A link to a folder is copied as a link: the copy never enters
-            // what lies outside the chosen tree.
-            try {
-                CopySymLink(from, to);
-            } catch (const Exception& E) {
-                err = E.Message();
-            }
-        } else if (sr.Attr & faDirectory) {
-            if (!CopyLocalDirectory(from, to, Mask, LogMemo, Bar, Ask))
-                result = false;
-        } else {
-            err = CopyFileWithProgress(from, to, Bar, fromLabel, toLabel);
-        }
-        if (!err.isEmpty()) {
-            AddLogLine(LogMemo, err);
-            if (Ask && !AskToContinue(err)) {
-                CopyRunning = false;
-                HideBar(Bar);
-                return false;
-            }
-            result = false;
-        }
-        ProcessPendingMessages();
-    }
-    return result;
+    return copy.CopyTop(Source, Target);
 }

@@ -8,6 +8,7 @@
 #include "app/FileViewForm.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FileDate.h"
+#include "platform/rtl/FileIdentity.h"
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/TDirectory.h"
@@ -134,6 +135,12 @@ void TFrmSFTP::PasteWorker()
         QString newFileNameSelect;
         auto finalStep = [&] { onUserInterface([&] { PasteFinalStep(newFileNameSelect); }); };
         auto endAtQuestion = [&] { onUserInterface([&] { PanelProgress->Hide(); }); };
+        auto addLogLine = [&](const QString& Line) {
+            onUserInterface([&] {
+                if (TMemo* log = LogMemo())
+                    log->Lines()->Add(Line);
+            });
+        };
         // An existing target: the overwrite question, unless Yes to All holds.
         enum class TNext { Copy, Skip, End };
         auto checkTarget = [&](const QString& Target, bool Exists) {
@@ -191,14 +198,12 @@ void TFrmSFTP::PasteWorker()
                 continue;
 
             if (isFile) {
+                TFileIdentity copied;
                 const QString copyResult =
-                    CopyFileWithProgress(source, newFileName, ProgressCopy, LLocalFile, LRemoteFile);
+                    CopyFileWithProgress(source, newFileName, ProgressCopy, LLocalFile, LRemoteFile, &copied);
                 if (!copyResult.isEmpty()) {
                     bool goOn = false;
-                    onUserInterface([&] {
-                        if (TMemo* log = LogMemo())
-                            log->Lines()->Add(copyResult);
-                    });
+                    addLogLine(copyResult);
                     onUserInterface([&] { goOn = AskToContinue(copyResult); });
                     if (!goOn) {
                         endAtQuestion();
@@ -206,9 +211,15 @@ void TFrmSFTP::PasteWorker()
                     }
                     continue;
                 }
-                // Only a copy that ran to its last byte lets the source go.
-                if (cut && CopyRunning)
-                    TFile::Delete(source);
+                // Only a copy that ran to its last byte lets the source go,
+                // and only while it is still the file that was copied:
+                // another program may have changed or replaced it meanwhile.
+                if (cut && CopyRunning) {
+                    if (FileIdentityOf(source) == copied)
+                        TFile::Delete(source);
+                    else
+                        addLogLine(source + u" changed during the copy and was not removed"_qs);
+                }
             } else {
                 bool goOn = true;
                 onUserInterface([&] {

@@ -2,18 +2,19 @@
 
 #include "platform/rtl/FileDate.h"
 #include "platform/rtl/FileName.h"
+#include "platform/rtl/FindMask.h"
 #include "platform/rtl/SysFile.h"
 
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 
 struct TSearchState {
     DIR* Dir = nullptr;
     QByteArray DirBytes; // the folder with a trailing "/", for the entries' paths
-    QString Mask;
-    bool MatchAll = false;
+    std::optional<TFindMask> Mask;
 
     ~TSearchState()
     {
@@ -23,41 +24,6 @@ struct TSearchState {
 };
 
 namespace {
-
-bool wildcardMatch(QStringView name, QStringView mask)
-{
-    // Iterative match with backtracking to the last "*".
-    qsizetype n = 0, m = 0, starM = -1, starN = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == u'?' || mask[m] == name[n])) {
-            ++n;
-            ++m;
-        } else if (m < mask.size() && mask[m] == u'*') {
-            starM = m++;
-            starN = n;
-        } else if (starM >= 0) {
-            m = starM + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == u'*')
-        ++m;
-    return m == mask.size();
-}
-
-bool matches(const TSearchState& state, const QString& name)
-{
-    if (state.MatchAll)
-        return true;
-    if (wildcardMatch(name, state.Mask))
-        return true;
-    // As on the original platform, a mask ending in ".*" also takes names
-    // without an extension.
-    return state.Mask.endsWith(u".*") && !name.contains(u'.') &&
-           wildcardMatch(name, QStringView(state.Mask).chopped(2));
-}
 
 // Reads entries until one passes the mask and the attribute filter.
 int32_t readNext(TSearchRec& F)
@@ -71,7 +37,7 @@ int32_t readNext(TSearchRec& F)
 
         const QByteArray nameBytes(entry->d_name);
         const QString name = FileNameFromBytes(nameBytes);
-        if (!matches(state, name))
+        if (!state.Mask->Matches(name))
             continue;
 
         const int dirFd = dirfd(state.Dir);
@@ -115,8 +81,7 @@ int32_t FindFirst(const QString& Path, int32_t Attr, TSearchRec& F)
     const qsizetype slash = Path.lastIndexOf(u'/');
     const QString dir = slash < 0 ? QStringLiteral(".") : Path.left(slash == 0 ? 1 : slash);
     auto state = std::make_unique<TSearchState>();
-    state->Mask = Path.mid(slash + 1);
-    state->MatchAll = state->Mask == u"*" || state->Mask == u"*.*";
+    state->Mask.emplace(Path.mid(slash + 1));
 
     QByteArray dirBytes;
     if (!FileNameToBytes(dir, dirBytes))

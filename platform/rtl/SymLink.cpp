@@ -4,20 +4,22 @@
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysError.h"
+#include "platform/rtl/TFolderHandle.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The link's text, or false with errno set.
-bool ReadLinkText(const QByteArray& link, QByteArray& text)
+// The text of the link name inside dirFd, or false with errno set.
+bool ReadLinkText(int dirFd, const QByteArray& link, QByteArray& text)
 {
     struct stat st {};
-    if (lstat(link.constData(), &st) != 0)
+    if (fstatat(dirFd, link.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (!S_ISLNK(st.st_mode)) {
         errno = EINVAL;
@@ -27,7 +29,7 @@ bool ReadLinkText(const QByteArray& link, QByteArray& text)
     // until the text fits with room to spare.
     for (qsizetype size = st.st_size > 0 ? st.st_size + 1 : 256;; size *= 2) {
         text.resize(size);
-        const ssize_t n = readlink(link.constData(), text.data(), size_t(size));
+        const ssize_t n = readlinkat(dirFd, link.constData(), text.data(), size_t(size));
         if (n < 0)
             return false;
         if (n < size) {
@@ -37,32 +39,42 @@ bool ReadLinkText(const QByteArray& link, QByteArray& text)
     }
 }
 
-bool CopyLink(const QString& Link, const QString& NewLink)
+bool CopyLink(int fromDir, const QByteArray& from, int toDir, const QByteArray& to)
 {
-    QByteArray from, to, text;
-    if (!FileNameToBytes(Link, from) || !FileNameToBytes(NewLink, to) || !ReadLinkText(from, text))
+    QByteArray text;
+    if (!ReadLinkText(fromDir, from, text))
         return false;
-    if (symlink(text.constData(), to.constData()) == 0)
+    if (symlinkat(text.constData(), toDir, to.constData()) == 0)
         return true;
     if (errno != EEXIST)
         return false;
     struct stat st {};
-    if (lstat(to.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+    if (fstatat(toDir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) {
         errno = EEXIST;
         return false;
     }
-    return unlink(to.constData()) == 0 && symlink(text.constData(), to.constData()) == 0;
+    return unlinkat(toDir, to.constData(), 0) == 0 && symlinkat(text.constData(), toDir, to.constData()) == 0;
+}
+
+[[noreturn]] void RaiseCopyError(const QString& Link, const QString& NewLink, int err)
+{
+    throw EInOutError(Format(u"Cannot copy link \"%s\" to \"%s\". %s"_qs, {Link, NewLink, SysErrorMessage(err)}), err);
 }
 
 } // namespace
 
 void CopySymLink(const QString& Link, const QString& NewLink)
 {
-    if (!CopyLink(Link, NewLink)) {
-        const int err = errno;
-        throw EInOutError(Format(u"Cannot copy link \"%s\" to \"%s\". %s"_qs, {Link, NewLink, SysErrorMessage(err)}),
-                          err);
-    }
+    QByteArray from, to;
+    if (!FileNameToBytes(Link, from) || !FileNameToBytes(NewLink, to) || !CopyLink(AT_FDCWD, from, AT_FDCWD, to))
+        RaiseCopyError(Link, NewLink, errno);
+}
+
+void CopySymLink(const TFolderHandle& From, const TFolderHandle& To, const QByteArray& Name, const QString& Link,
+                 const QString& NewLink)
+{
+    if (!CopyLink(From.Fd(), Name, To.Fd(), Name))
+        RaiseCopyError(Link, NewLink, errno);
 }
 
 QString RealPath(const QString& Path)

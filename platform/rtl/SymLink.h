@@ -2,7 +2,10 @@
 // Symbolic links as entries of their own: copying a link without entering
 // what it leads to, and the real place a path leads to.
 
+#include <QByteArray>
 #include <QString>
+
+class TFolderHandle;
 
 // Makes NewLink a symbolic link holding the same text as the link Link, so
 // a relative link keeps leading relative to its new place. An existing
@@ -10,6 +13,11 @@
 // copy fails. Raises EInOutError "Cannot copy link "<Link>" to
 // "<NewLink>". <reason>".
 void CopySymLink(const QString& Link, const QString& NewLink);
+// The same for the link Name of the open folder From, copied under the same
+// name into the open folder To; Link and NewLink are their paths, for the
+// message.
+void CopySymLink(const TFolderHandle& From, const TFolderHandle& To, const QByteArray& Name, const QString& Link,
+                 const QString& NewLink);
 
 // The absolute path of an existing entry with every symbolic link, "." and
 // ".." resolved; empty when the path leads nowhere.

@@ -40,3 +40,7 @@ TDateTime ReadFileTime(const QString& path, TFileTimeKind kind);
 QString WithoutTrailingDelimiters(const QString& path);
 // The last component of a path, ignoring trailing delimiters.
 QString LastPathComponent(const QString& path);
+
+// Whether no file stream of this process that denies writing has the file
+// (device, inode) open: a file that is replaced counts as written.
+bool OpenStreamsAllowWriting(uint64_t Device, uint64_t Inode);

@@ -1,9 +1,12 @@
 #include "platform/rtl/TFileStream.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FaultHook.h"
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysError.h"
+#include "platform/rtl/SysFile.h"
+#include "platform/rtl/TFolderHandle.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -77,8 +80,30 @@ void unregisterOpen(const TFileStream* owner)
 
 } // namespace
 
+bool OpenStreamsAllowWriting(uint64_t Device, uint64_t Inode)
+{
+    std::lock_guard lock(openFilesMutex);
+    for (const OpenFile& other : openFiles)
+        if (uint64_t(other.Device) == Device && uint64_t(other.Inode) == Inode && (other.Denied & kWrite))
+            return false;
+    return true;
+}
+
 TFileStream::TFileStream(const QString& AFileName, uint16_t Mode) : FFileName(AFileName)
 {
+    Open(AT_FDCWD, nullptr, Mode);
+}
+
+TFileStream::TFileStream(const TFolderHandle& Folder, const QByteArray& Name, const QString& AFileName, uint16_t Mode)
+    : FFileName(AFileName)
+{
+    Open(Folder.Fd(), &Name, Mode);
+}
+
+// Opens Name inside DirFd, or the file FFileName names when Name is absent.
+void TFileStream::Open(int DirFd, const QByteArray* Name, uint16_t Mode)
+{
+    const QString& AFileName = FFileName;
     const bool create = (Mode & 0xFF00) == fmCreate;
     const auto fail = [&](const QString& reason) {
         if (FHandle >= 0)
@@ -96,9 +121,11 @@ TFileStream::TFileStream(const QString& AFileName, uint16_t Mode) : FFileName(AF
         flags |= O_CREAT; // emptied only once the open is known to be allowed
 
     QByteArray path;
-    if (!FileNameToBytes(AFileName, path))
+    if (Name)
+        path = *Name;
+    else if (!FileNameToBytes(AFileName, path))
         fail(SysErrorMessage(errno));
-    FHandle = ::open(path.constData(), flags, 0666);
+    FHandle = ::openat(DirFd, path.constData(), flags, 0666);
     if (FHandle < 0)
         fail(SysErrorMessage(errno));
 
@@ -130,7 +157,9 @@ TFileStream::~TFileStream()
 
 int32_t TFileStream::Read(void* Buffer, int32_t Count)
 {
-    FLastError = 0;
+    FLastError = InjectedFault(TFaultPoint::FileRead, FFileName);
+    if (FLastError)
+        return -1;
     int32_t done = 0;
     while (done < Count) {
         const ssize_t n = ::read(FHandle, static_cast<char*>(Buffer) + done, size_t(Count - done));
@@ -149,7 +178,9 @@ int32_t TFileStream::Read(void* Buffer, int32_t Count)
 
 int32_t TFileStream::Write(const void* Buffer, int32_t Count)
 {
-    FLastError = 0;
+    FLastError = InjectedFault(TFaultPoint::FileWrite, FFileName);
+    if (FLastError)
+        return -1;
     int32_t done = 0;
     while (done < Count) {
         const ssize_t n = ::write(FHandle, static_cast<const char*>(Buffer) + done, size_t(Count - done));

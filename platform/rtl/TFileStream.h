@@ -6,6 +6,7 @@
 // is its own source, opened without sharing, is refused before it is
 // truncated. Only regular files (links followed) are opened.
 
+#include "platform/rtl/FileIdentity.h"
 #include "platform/rtl/TStream.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ constexpr uint16_t fmShareDenyWrite = 0x0020;
 constexpr uint16_t fmShareDenyRead = 0x0030;
 constexpr uint16_t fmShareDenyNone = 0x0040;
 
+class TFolderHandle;
+
 class TFileStream : public TStream {
 public:
     // Mode is fmCreate (create, or empty an existing file; read and write) or
@@ -28,9 +31,14 @@ public:
     // share mode. Raises EFCreateError "Cannot create file "<name>". <reason>"
     // or EFOpenError "Cannot open file "<name>". <reason>".
     TFileStream(const QString& AFileName, uint16_t Mode);
+    // The file Name inside an open folder; AFileName is its path, for
+    // messages.
+    TFileStream(const TFolderHandle& Folder, const QByteArray& Name, const QString& AFileName, uint16_t Mode);
     ~TFileStream() override;
 
     const QString& FileName() const { return FFileName; }
+    int Handle() const { return FHandle; }
+    TFileIdentity Identity() const { return FileIdentityOf(FHandle); }
 
     int32_t Read(void* Buffer, int32_t Count) override;
     int32_t Write(const void* Buffer, int32_t Count) override;
@@ -39,10 +47,11 @@ public:
 
     QString ClassName() const override { return QStringLiteral("TFileStream"); }
 
-protected:
     QString LastErrorReason() const override;
 
 private:
+    void Open(int DirFd, const QByteArray* Name, uint16_t Mode);
+
     QString FFileName;
     int FHandle = -1;
     int FLastError = 0;

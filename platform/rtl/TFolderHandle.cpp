@@ -1,5 +1,6 @@
 #include "platform/rtl/TFolderHandle.h"
 
+#include "platform/rtl/FaultHook.h"
 #include "platform/rtl/FileName.h"
 
 #include <cerrno>
@@ -47,6 +48,10 @@ TFolderHandle TFolderHandle::OpenChild(const QByteArray& Name) const
 
 bool TFolderHandle::ReadNames(std::vector<QByteArray>& Names) const
 {
+    if (const int err = InjectedFault(TFaultPoint::FolderRead, FFd)) {
+        errno = err;
+        return false;
+    }
     // The listing reads through a copy of the handle, so closing it leaves
     // this one open.
     const int listFd = fcntl(FFd, F_DUPFD_CLOEXEC, 0);
@@ -86,3 +91,24 @@ bool TFolderHandle::RemoveChild(const QByteArray& Name, bool Folder) const
 {
     return unlinkat(FFd, Name.constData(), Folder ? AT_REMOVEDIR : 0) == 0;
 }
+
+TFolderHandle TFolderHandle::CreateChild(const QByteArray& Name, bool& Created) const
+{
+    Created = mkdirat(FFd, Name.constData(), 0700) == 0;
+    if (!Created && errno != EEXIST)
+        return TFolderHandle();
+    return OpenChild(Name);
+}
+
+bool TFolderHandle::StatChildTarget(const QByteArray& Name, struct stat& Status) const
+{
+    return fstatat(FFd, Name.constData(), &Status, 0) == 0;
+}
+
+uint32_t TFolderHandle::Mode() const
+{
+    struct stat st {};
+    return fstat(FFd, &st) == 0 ? uint32_t(st.st_mode & 07777) : 0;
+}
+
+bool TFolderHandle::SetMode(uint32_t Mode) const { return fchmod(FFd, mode_t(Mode)) == 0; }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <sys/stat.h>
 #include <vector>
 
@@ -38,6 +39,17 @@ public:
     // Removes the entry Name: with Folder an empty folder, else a file or a
     // link itself. False, with errno set, when it stays.
     bool RemoveChild(const QByteArray& Name, bool Folder) const;
+
+    // Makes the sub-folder Name, open to its owner alone until the caller
+    // gives it its permissions, and opens it; an existing folder (not a
+    // link) is opened as it is. Created tells which. The handle stays
+    // closed, with errno set, when neither works.
+    TFolderHandle CreateChild(const QByteArray& Name, bool& Created) const;
+    // The status of what the entry Name leads to (a link followed).
+    bool StatChildTarget(const QByteArray& Name, struct stat& Status) const;
+    // The folder's own permission bits, and setting them.
+    uint32_t Mode() const;
+    bool SetMode(uint32_t Mode) const;
 
 private:
     explicit TFolderHandle(int Fd) : FFd(Fd) {}

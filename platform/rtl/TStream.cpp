@@ -11,16 +11,26 @@ QString withReason(const QString& message, const QString& reason)
 
 } // namespace
 
+void TStream::RaiseReadError(const QString& Reason)
+{
+    throw EReadError(withReason(QStringLiteral("Stream read error"), Reason));
+}
+
+void TStream::RaiseWriteError(const QString& Reason)
+{
+    throw EWriteError(withReason(QStringLiteral("Stream write error"), Reason));
+}
+
 void TStream::ReadBuffer(void* Buffer, int32_t Count)
 {
     if (Count != 0 && Read(Buffer, Count) != Count)
-        throw EReadError(withReason(QStringLiteral("Stream read error"), LastErrorReason()));
+        RaiseReadError(LastErrorReason());
 }
 
 void TStream::WriteBuffer(const void* Buffer, int32_t Count)
 {
     if (Count != 0 && Write(Buffer, Count) != Count)
-        throw EWriteError(withReason(QStringLiteral("Stream write error"), LastErrorReason()));
+        RaiseWriteError(LastErrorReason());
 }
 
 int64_t TStream::Size()

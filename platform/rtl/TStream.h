@@ -28,7 +28,12 @@ public:
 
     QString ClassName() const override { return QStringLiteral("TStream"); }
 
-protected:
     // The system's reason for the last failed Read or Write, if any.
     virtual QString LastErrorReason() const { return QString(); }
+
+protected:
+    // EReadError "Stream read error" / EWriteError "Stream write error",
+    // followed by the reason when there is one.
+    [[noreturn]] static void RaiseReadError(const QString& Reason);
+    [[noreturn]] static void RaiseWriteError(const QString& Reason);
 };

@@ -1,6 +1,7 @@
 #include "MainWindowTest.h"
 #include "NoDialog.h"
 #include "app/DialogAnswers.h"
+#include "app/MessagePasses.h"
 #include "support/PrintQString.h"
 
 #include "app/USFTP.h"
@@ -130,4 +131,32 @@ TEST_F(CopyListTest, BeforeTheListHadTheFocusTheCopyListStaysEmpty)
     Form->FocusedView = 1;
     Form->PopupState();
     EXPECT_FALSE(Form->AcPaste->Visible());
+}
+
+TEST_F(CopyListTest, AListingOfAnotherFolderDuringCutKeepsTheRowsTheUserChose)
+{
+    // The other folder holds rows of the same names: a copy list that joined
+    // this folder with its rows, or its folder with these, would name files
+    // the user never chose.
+    MakeFolder(QStringLiteral("other"));
+    MakeFile(QStringLiteral("other/a.txt"), 1);
+    MakeFile(QStringLiteral("other/b.txt"), 1);
+    MakeFile(QStringLiteral("other/c.txt"), 1);
+    FocusList();
+    Select({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    bool listed = false;
+    TMessagePasses passes([&] {
+        if (!listed) {
+            listed = true;
+            Form->OpenLocalDir(PathOf(QStringLiteral("other")), QString());
+            Select({QStringLiteral("c.txt")});
+        }
+    });
+    Run(true);
+    passes.Stop();
+
+    ASSERT_TRUE(listed);
+    const std::vector<TCopyListEntry> expected{Entry(QStringLiteral("a.txt"), "0"), Entry(QStringLiteral("b.txt"), "0")};
+    EXPECT_EQ(Form->FilesForCopy, expected);
+    EXPECT_TRUE(Form->IsCut);
 }

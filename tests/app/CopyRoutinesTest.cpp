@@ -14,6 +14,7 @@
 #include "platform/rtl/StringLines.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -64,6 +65,23 @@ QMap<QString, QByteArray> Snapshot(const QString& root)
         }
     }
     return out;
+}
+
+// The temporary files of a copy into Folder under way: hidden names
+// ".<target>.XXXXXX".
+QStringList TempFiles(const QString& folder, const QString& target)
+{
+    const QRegularExpression temp(u"^\\."_qs + QRegularExpression::escape(target) + u"\\.[A-Za-z0-9]{6}$"_qs);
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(temp);
+}
+
+// The size of the one temporary file of a copy to target, -1 when there is
+// none.
+qint64 TempSize(const QString& target)
+{
+    const QFileInfo info(target);
+    const QStringList temps = TempFiles(info.path(), info.fileName());
+    return temps.size() == 1 ? SizeOf(info.path() + u'/' + temps[0]) : -1;
 }
 
 // A source opened without sharing refuses any further open, so one that
@@ -136,10 +154,14 @@ TEST_F(CopyRoutines, FileIsCopiedInBlocksOfAtMost61440Bytes)
         QFile::remove(target);
         Bar->SetPosition(5);
 
+        // The bytes go to a temporary file; the target's name appears only
+        // with the whole content.
         QList<qint64> sizes;
         QList<int> positions;
+        bool targetSeen = false;
         TMessagePasses passes([&] {
-            const qint64 size = QFileInfo::exists(target) ? SizeOf(target) : -1;
+            targetSeen = targetSeen || QFileInfo::exists(target);
+            const qint64 size = TempSize(target);
             if (size >= 0 && (sizes.isEmpty() || sizes.back() != size))
                 sizes << size;
             if (positions.isEmpty() || positions.back() != Bar->Position())
@@ -149,6 +171,8 @@ TEST_F(CopyRoutines, FileIsCopiedInBlocksOfAtMost61440Bytes)
         passes.Stop();
 
         EXPECT_EQ(ReadAll(target), data);
+        EXPECT_FALSE(targetSeen);
+        EXPECT_EQ(TempFiles(T.Root(), u"target"_qs), QStringList());
         EXPECT_EQ(sizes, c.TargetSizesSeen);
         EXPECT_EQ(positions, c.BarPositionsSeen);
         EXPECT_EQ(Bar->Max(), 100);
@@ -195,24 +219,33 @@ TEST_F(CopyRoutines, ATargetThatCannotBeCreatedGivesTheErrorTextAndClosesTheSour
     }
 }
 
-TEST_F(CopyRoutines, ClearingTheFlagEndsTheCopyAfterItsCurrentBlock)
+TEST_F(CopyRoutines, ClearingTheFlagEndsTheCopyAfterItsCurrentBlockAndLeavesTheTargetAsItWas)
 {
     const qint64 size = 20 * 61440;
     T.File("source", Pattern(size));
-    const QString target = T.Path(u"target"_qs);
-    TMessagePasses passes([&] {
-        if (QFileInfo::exists(target) && SizeOf(target) > 0)
-            CopyRunning = false;
-    });
-    EXPECT_EQ(Copy(T.Path(u"source"_qs), target), QString());
-    passes.Stop();
+    T.File("old", "the old content");
+    for (const QString& name : {u"target"_qs, u"old"_qs}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString target = T.Path(name);
+        const QByteArray before = ReadAll(target);
+        qint64 written = -1;
+        CopyRunning = true;
+        TMessagePasses passes([&] {
+            if (CopyRunning && TempSize(target) > 0) {
+                written = TempSize(target);
+                CopyRunning = false;
+            }
+        });
+        EXPECT_EQ(Copy(T.Path(u"source"_qs), target), QString());
+        passes.Stop();
 
-    const qint64 written = SizeOf(target);
-    EXPECT_GT(written, 0);
-    EXPECT_LT(written, size);
-    EXPECT_EQ(written % 61440, 0);
-    EXPECT_EQ(ReadAll(target), Pattern(size).left(written));
-    EXPECT_LT(Bar->Position(), 100);
+        EXPECT_GT(written, 0);
+        EXPECT_LT(written, size);
+        EXPECT_EQ(written % 61440, 0);
+        EXPECT_EQ(ReadAll(target), before);
+        EXPECT_EQ(TempFiles(T.Root(), name), QStringList());
+        EXPECT_LT(Bar->Position(), 100);
+    }
 }
 
 TEST_F(CopyRoutines, OnAWorkerTheCaptionsAndTheBarAreSetOnTheUserInterfaceThread)
@@ -277,16 +310,16 @@ void MakeTree(const TempTree& t)
 
 } // namespace
 
-TEST_F(CopyRoutines, AFolderTreeIsCopiedWhateverTheSourceSpelling)
+TEST_F(CopyRoutines, AFolderTreeIsCopiedWithOrWithoutATrailingDelimiter)
 {
     MakeTree(T);
     const auto expected = Snapshot(T.Path(u"src"_qs));
-    const QString spellings[] = {T.Path(u"src"_qs), T.Path(u"src/"_qs), u"  "_qs + T.Path(u"src/"_qs) + u" \t"_qs};
+    const QString spellings[] = {T.Path(u"src"_qs), T.Path(u"src/"_qs)};
     int n = 0;
     for (const QString& source : spellings) {
         SCOPED_TRACE(source.toStdString());
         const QString target = T.Path(u"copy"_qs + QString::number(++n));
-        EXPECT_TRUE(CopyLocalDirectory(source, target + u"/ "_qs, u"*.*"_qs, Log, Bar, true));
+        EXPECT_TRUE(CopyLocalDirectory(source, target + u"/"_qs, u"*.*"_qs, Log, Bar, true));
         EXPECT_EQ(Snapshot(target), expected);
     }
     EXPECT_EQ(Log->Lines()->Count(), 0);
@@ -304,7 +337,7 @@ TEST_F(CopyRoutines, NothingIsCopiedFromABlankOrMissingSourceOrToABlankTarget)
         {u"   "_qs, T.Path(u"copy"_qs)},
         {QString(), T.Path(u"copy"_qs)},
         {T.Path(u"missing"_qs), T.Path(u"copy"_qs)},
-        {T.Path(u"src"_qs), u" \t "_qs},
+        {T.Path(u"src"_qs), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Source.toStdString());
@@ -431,15 +464,20 @@ TEST_F(CopyRoutines, ClearingTheFlagStopsTheTreeAtEveryLevelAndReportsTrue)
             T.File(dir + "/f" + QByteArray::number(j), "x");
     }
     const QString target = T.Path(u"copy"_qs);
+    // Only what is complete counts: the file under way is a hidden temporary.
+    const auto copied = [&] {
+        const QStringList names = Snapshot(target).keys();
+        return names.size() - names.filter(QRegularExpression(u"(^|/)\\."_qs)).size();
+    };
     TMessagePasses passes([&] {
-        if (Snapshot(target).size() >= 3)
+        if (copied() >= 3)
             CopyRunning = false;
     });
     EXPECT_TRUE(CopyLocalDirectory(T.Path(u"src"_qs), target, u"*.*"_qs, Log, Bar, true));
     passes.Stop();
-    const qsizetype copied = Snapshot(target).size();
-    EXPECT_GE(copied, 3);
-    EXPECT_LT(copied, 30);
+    EXPECT_GE(copied(), 3);
+    EXPECT_LT(copied(), 30);
+    EXPECT_EQ(copied(), Snapshot(target).size());
 }
 
 TEST_F(CopyRoutines, ALinkToAFolderIsCopiedAsALinkAndNeverEntered)
@@ -478,7 +516,7 @@ TEST_F(CopyRoutines, AFolderIsNeverCopiedIntoItsOwnTree)
     }
     // The root keeps its delimiter, and everything lies within it.
     Log->Lines()->Clear();
-    EXPECT_FALSE(CopyLocalDirectory(u" / "_qs, T.Path(u"root-copy"_qs), u"*.*"_qs, Log, Bar, true));
+    EXPECT_FALSE(CopyLocalDirectory(u"/"_qs, T.Path(u"root-copy"_qs), u"*.*"_qs, Log, Bar, true));
     EXPECT_EQ(Lines(*Log->Lines()), QStringList{u"Cannot copy a folder into itself: "_qs + T.Path(u"root-copy"_qs)});
     EXPECT_FALSE(T.Exists("root-copy"));
     EXPECT_TRUE(CopyRunning);

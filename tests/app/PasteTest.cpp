@@ -1,137 +1,4 @@
-#include "MainWindowTest.h"
-#include "NoDialog.h"
-#include "app/DialogAnswers.h"
-#include "app/MessagePasses.h"
-#include "support/PrintQString.h"
-
-#include "app/FileViewForm.h"
-#include "app/USFTP.h"
-#include "platform/rtl/FileAttributes.h"
-#include "platform/rtl/FileDate.h"
-#include "platform/rtl/StrUtils.h"
-#include "platform/rtl/TDateTime.h"
-#include "platform/rtl/TStrings.h"
-#include "platform/rtl/TThread.h"
-#include "platform/wcl/TAction.h"
-#include "platform/wcl/TApplication.h"
-#include "platform/wcl/TButton.h"
-#include "platform/wcl/TLabel.h"
-#include "platform/wcl/TMemo.h"
-#include "platform/wcl/TPanel.h"
-#include "platform/wcl/TProgressBar.h"
-#include "treelist/TTreeListItem.h"
-#include "treelist/TTreeListItems.h"
-#include "treelist/TreeListView.h"
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <QRegularExpression>
-#include <QFile>
-#include <QFileInfo>
-#include <QThread>
-
-namespace {
-
-QByteArray Content(qint64 size, char seed)
-{
-    QByteArray data(size, '\0');
-    for (qint64 i = 0; i < size; ++i)
-        data[i] = char(seed + i % 97);
-    return data;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(data), data.size());
-}
-
-// A moment whose packed file date is known.
-const TDateTime FixedMoment = EncodeDate(2026, 3, 14) + EncodeTime(15, 9, 26, 500);
-
-class PasteTest : public TMainWindowTest {
-protected:
-    void SetUp() override
-    {
-        TMainWindowTest::SetUp();
-        if (!fmFileView) {
-            fmFileView = new TfmFileView(Application);
-            FOwnLog = true;
-        }
-        SetNowSource([] { return FixedMoment; });
-        CopyRunning = false;
-    }
-    void TearDown() override
-    {
-        TMainWindowTest::TearDown();
-        if (FOwnLog) {
-            delete fmFileView;
-            fmFileView = nullptr;
-        }
-        SetNowSource(nullptr);
-        CopyRunning = false;
-    }
-
-    QString Stamp() const { return IntToStr(DateTimeToFileDate(FixedMoment)); }
-
-    // Puts entries in the copy list as Copy (or Cut) of rows in Folder
-    // would, and lists ListFolder with the pane focused.
-    void CopyList(const QString& Folder, const QStringList& Names, bool Cut, const QString& ListFolder = {})
-    {
-        Form->FilesForCopy.clear();
-        for (const QString& name : Names) {
-            const QString path = PathOf(Folder.isEmpty() ? name : Folder + u'/' + name);
-            Form->FilesForCopy.push_back({path, QFileInfo(path).isDir() ? u"1"_qs : u"0"_qs, name});
-        }
-        Form->IsCut = Cut;
-        ListDir(ListFolder);
-        Form->FocusedView = 1;
-    }
-
-    // Runs Paste and waits until its worker has ended, handling events
-    // (the worker's synchronous calls among them) meanwhile.
-    void Paste()
-    {
-        Form->AcPasteExecute(nullptr);
-        WaitForWorker();
-    }
-    void WaitForWorker()
-    {
-        TThread* worker = Form->FActivityDialogThread;
-        ASSERT_NE(worker, nullptr);
-        while (!worker->Finished()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::yieldCurrentThread();
-        }
-        ProcessEvents();
-    }
-
-    QStringList LogLines() const
-    {
-        QStringList lines;
-        TStrings* log = fmFileView->Memo->Lines();
-        for (int32_t i = 0; i < log->Count(); ++i)
-            lines << log->Strings(i);
-        return lines;
-    }
-
-    QString SelectedName() const
-    {
-        TTreeListItem* item = Form->GetSelectedItem(List());
-        return item ? item->RecordItemsText(0) : QString();
-    }
-
-    bool FOwnLog = false;
-};
-
-} // namespace
+#include "PasteTest.h"
 
 TEST_F(PasteTest, CopyInTheSameFolderAddsTheStampAndSelectsTheLastNewRow)
 {
@@ -323,39 +190,47 @@ TEST_F(PasteTest, ANoInsideAFolderCopyThenYesEndsBeforeTheNextEntry)
     EXPECT_EQ(SelectedName(), u"tree"_qs);
 }
 
-TEST_F(PasteTest, StopDuringALargeFileLeavesAPartialTargetAndTheSource)
+TEST_F(PasteTest, StopDuringALargeFileLeavesNoPartialTargetAndTheSource)
 {
     const qint64 size = 300 * 61440;
     MakeFolder(u"src"_qs);
     Write(PathOf(u"src/big"_qs), Content(size, 'b'));
     Write(PathOf(u"src/small"_qs), "s");
     MakeFolder(u"dst"_qs);
-    CopyList(u"src"_qs, {u"big"_qs, u"small"_qs}, true, u"dst"_qs);
+    // Without a target, and over an old one the user agreed to replace.
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old);
+        if (old)
+            Write(PathOf(u"dst/big"_qs), "the old big");
+        CopyList(u"src"_qs, {u"big"_qs, u"small"_qs}, true, u"dst"_qs);
 
-    bool pressed = false;
-    QString itemsShown;
-    TMessagePasses passes([&] {
-        const int position = Form->ProgressCopy->Position();
-        if (!pressed && position > 0 && position < 100) {
-            pressed = true;
-            itemsShown = Form->LFileCount->Caption();
-            PostMouseClick(Form->BStop, TPoint(10, 10));
-        }
-    });
-    Paste();
-    passes.Stop();
+        bool pressed = false;
+        QString itemsShown;
+        auto run = AnswerDialogs(old ? QStringList{u"Yes"_qs} : QStringList{});
+        Form->ProgressCopy->SetPosition(0);
+        TMessagePasses passes([&] {
+            const int position = Form->ProgressCopy->Position();
+            if (!pressed && run->Answered() == (old ? 1 : 0) && position > 0 && position < 100) {
+                pressed = true;
+                itemsShown = Form->LFileCount->Caption();
+                PostMouseClick(Form->BStop, TPoint(10, 10));
+            }
+        });
+        Paste();
+        passes.Stop();
 
-    ASSERT_TRUE(pressed);
-    EXPECT_EQ(itemsShown, u"Items: 1 of 2"_qs);
-    const qint64 written = QFileInfo(PathOf(u"dst/big"_qs)).size();
-    EXPECT_LT(written, size);
-    EXPECT_EQ(ReadAll(PathOf(u"src/big"_qs)), Content(size, 'b'));
-    EXPECT_FALSE(QFileInfo::exists(PathOf(u"dst/small"_qs)));
-    EXPECT_TRUE(QFileInfo::exists(PathOf(u"src/small"_qs)));
-    EXPECT_FALSE(Form->PanelProgress->Visible());
-    EXPECT_TRUE(Form->FilesForCopy.empty());
-    EXPECT_FALSE(Form->IsCut);
-    EXPECT_EQ(SelectedName(), u"big"_qs);
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(itemsShown, u"Items: 1 of 2"_qs);
+        EXPECT_EQ(ReadAll(PathOf(u"dst/big"_qs)), old ? QByteArray("the old big") : QByteArray("<missing>"));
+        EXPECT_EQ(HiddenNames(u"dst"_qs), QStringList());
+        EXPECT_EQ(ReadAll(PathOf(u"src/big"_qs)), Content(size, 'b'));
+        EXPECT_FALSE(QFileInfo::exists(PathOf(u"dst/small"_qs)));
+        EXPECT_TRUE(QFileInfo::exists(PathOf(u"src/small"_qs)));
+        EXPECT_FALSE(Form->PanelProgress->Visible());
+        EXPECT_TRUE(Form->FilesForCopy.empty());
+        EXPECT_FALSE(Form->IsCut);
+        EXPECT_EQ(SelectedName(), old ? u"big"_qs : QString());
+    }
 }
 
 TEST_F(PasteTest, ThePanelCountsTheEntriesAndASecondPasteWaits)
@@ -464,5 +339,6 @@ TEST_F(PasteTest, TheWindowGoingWhileAPasteRunsStopsItsWorker)
     ProcessEvents();
     EXPECT_FALSE(CopyRunning);
     EXPECT_EQ(ReadAll(PathOf(u"src/big"_qs)), Content(size, 'w'));
-    EXPECT_LT(QFileInfo(PathOf(u"dst/big"_qs)).size(), size);
+    EXPECT_FALSE(QFileInfo::exists(PathOf(u"dst/big"_qs)));
+    EXPECT_EQ(HiddenNames(u"dst"_qs), QStringList());
 }

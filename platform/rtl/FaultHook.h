@@ -1,0 +1,25 @@
+#pragma once
+// A test hook that makes chosen file operations fail as the system would,
+// for faults no test can bring about for real (a full disk, a failing
+// medium, a folder root may still search). Unset, it costs one test per
+// operation.
+
+#include <QString>
+#include <functional>
+
+enum class TFaultPoint {
+    FileRead,   // reading a file's bytes; Path is the file
+    FileWrite,  // writing a file's bytes; Path is the file as the caller named it
+    FolderRead, // listing a folder's entries; Path is the folder
+};
+
+// The hook returns the system error number to fail with, or 0 to let the
+// operation run. Set it while no other thread uses the file operations.
+using TFaultHook = std::function<int(TFaultPoint Point, const QString& Path)>;
+void SetFaultHook(TFaultHook Hook);
+
+// The error number the hook asks for at this point (0 when none or unset).
+int InjectedFault(TFaultPoint Point, const QString& Path);
+// The same for the file or folder open as Fd, named by the path the system
+// knows for it.
+int InjectedFault(TFaultPoint Point, int Fd);

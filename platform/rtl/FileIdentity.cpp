@@ -1,0 +1,30 @@
+#include "platform/rtl/FileIdentity.h"
+
+#include "platform/rtl/FileName.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+TFileIdentity identityOf(const struct stat& st)
+{
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), int64_t(st.st_mtim.tv_sec),
+            int64_t(st.st_mtim.tv_nsec), uint32_t(st.st_mode & 07777)};
+}
+
+} // namespace
+
+TFileIdentity FileIdentityOf(const QString& Path)
+{
+    QByteArray bytes;
+    struct stat st {};
+    if (!FileNameToBytes(Path, bytes) || lstat(bytes.constData(), &st) != 0)
+        return {};
+    return identityOf(st);
+}
+
+TFileIdentity FileIdentityOf(int Fd)
+{
+    struct stat st {};
+    return fstat(Fd, &st) == 0 ? identityOf(st) : TFileIdentity{};
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What tells one state of a file from another: the file itself (device and
+// inode), its size, the time its content last changed and its permission
+// bits. A move that deletes its source checks it, since another program may
+// have changed or replaced the file while it was copied.
+
+#include <QString>
+#include <cstdint>
+
+struct TFileIdentity {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Size = -1; // -1: no file
+    int64_t ModifiedSeconds = 0;
+    int64_t ModifiedNanoseconds = 0;
+    uint32_t Mode = 0; // the permission bits
+
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+// The entry at Path itself (a link is not followed); Size is -1 when there
+// is none.
+TFileIdentity FileIdentityOf(const QString& Path);
+// The file open as Fd.
+TFileIdentity FileIdentityOf(int Fd);

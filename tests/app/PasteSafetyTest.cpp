@@ -1,0 +1,333 @@
+// Paste never leaves a partial file under a target's name, never removes a
+// cut source that is not what it copied, and never reports a folder as
+// copied when part of it was not.
+
+#include "PasteTest.h"
+
+#include "platform/rtl/FaultHook.h"
+#include "platform/rtl/TDirectory.h"
+
+#include <QDirIterator>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(path.toUtf8().constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Every entry below a folder by relative path: a file's content, "<dir>"
+// for a folder, "-> text" for a symbolic link.
+QMap<QString, QByteArray> Snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString rel = path.mid(root.size() + 1);
+        if (info.isSymLink())
+            out[rel] = "-> " + info.symLinkTarget().toUtf8();
+        else if (info.isDir())
+            out[rel] = "<dir>";
+        else
+            out[rel] = ReadAll(path);
+    }
+    return out;
+}
+
+// Makes the hook fail one operation on one path (the Nth time it comes)
+// with Error, and run Action (once) the Nth time otherwise.
+struct TFault {
+    TFaultPoint Point;
+    QString Path;
+    int Nth = 1;
+    int Error = 0;
+    std::function<void()> Action;
+};
+
+class TFaultGuard {
+public:
+    explicit TFaultGuard(TFault Fault)
+    {
+        auto seen = std::make_shared<int>(0);
+        SetFaultHook([Fault, seen](TFaultPoint Point, const QString& Path) {
+            if (Point != Fault.Point || Path != Fault.Path || ++*seen != Fault.Nth)
+                return 0;
+            if (Fault.Action)
+                Fault.Action();
+            return Fault.Error;
+        });
+    }
+    ~TFaultGuard() { SetFaultHook(nullptr); }
+};
+
+// Below root, Levels folders of 200-character names, the deepest holding
+// the file "deep": longer as a path than the system lets one path be.
+constexpr int DeepLevels = 24;
+const QByteArray DeepName(200, 'd');
+
+void MakeDeepTree(const QString& root, const QByteArray& content)
+{
+    int fd = ::open(root.toUtf8().constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < DeepLevels; ++i) {
+        ASSERT_EQ(::mkdirat(fd, DeepName.constData(), 0755), 0);
+        const int sub = ::openat(fd, DeepName.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(sub, 0);
+        fd = sub;
+    }
+    const int file = ::openat(fd, "deep", O_WRONLY | O_CREAT, 0644);
+    ::close(fd);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, content.constData(), size_t(content.size())), content.size());
+    ::close(file);
+}
+
+QByteArray ReadDeepTree(const QString& root)
+{
+    int fd = ::open(root.toUtf8().constData(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < DeepLevels && fd >= 0; ++i) {
+        const int sub = ::openat(fd, DeepName.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = sub;
+    }
+    if (fd < 0)
+        return "<missing>";
+    const int file = ::openat(fd, "deep", O_RDONLY);
+    ::close(fd);
+    if (file < 0)
+        return "<missing>";
+    QByteArray data(1 << 16, '\0');
+    const ssize_t n = ::read(file, data.data(), size_t(data.size()));
+    ::close(file);
+    return data.left(n < 0 ? 0 : n);
+}
+
+class PasteSafetyTest : public PasteTest {
+protected:
+    void TearDown() override
+    {
+        SetFaultHook(nullptr);
+        PasteTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(PasteSafetyTest, AFailedCopyOverAnOldTargetLeavesItAndTheCutSourceAsTheyWere)
+{
+    struct Case {
+        TFaultPoint Point;
+        const char* FailingFile;
+        int Error;
+        QString Log;
+    };
+    const Case cases[] = {
+        {TFaultPoint::FileWrite, "dst/a", ENOSPC, u"Stream write error. No space left on device"_qs},
+        {TFaultPoint::FileRead, "src/a", EIO, u"Stream read error. Input/output error"_qs},
+    };
+    const QByteArray data = Content(5 * 61440, 'a');
+    MakeFolder(u"src"_qs);
+    MakeFolder(u"dst"_qs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.FailingFile);
+        Write(PathOf(u"src/a"_qs), data);
+        Write(PathOf(u"dst/a"_qs), "the old a");
+        CopyList(u"src"_qs, {u"a"_qs}, true, u"dst"_qs);
+        // The third block fails: the target was partly written by then.
+        TFaultGuard fault({c.Point, PathOf(QString::fromLatin1(c.FailingFile)), 3, c.Error, {}});
+        auto run = AnswerDialogs({u"Yes"_qs, u"Yes"_qs});
+        Paste();
+
+        ASSERT_EQ(run->Answered(), 2);
+        EXPECT_EQ(LogLines(), QStringList{c.Log});
+        EXPECT_EQ(run->Answers[1]->Text, c.Log + u"\nCONTINUE?"_qs);
+        EXPECT_EQ(ReadAll(PathOf(u"dst/a"_qs)), QByteArray("the old a"));
+        EXPECT_EQ(HiddenNames(u"dst"_qs), QStringList());
+        EXPECT_EQ(ReadAll(PathOf(u"src/a"_qs)), data);
+        EXPECT_TRUE(Form->FilesForCopy.empty());
+    }
+}
+
+TEST_F(PasteSafetyTest, ACutSourceChangedByAnotherProgramDuringItsCopyStays)
+{
+    const qint64 size = 20 * 61440;
+    const QByteArray original = Content(size, 'o');
+    const QByteArray appended = original + "appended";
+    const QByteArray rewritten = Content(size, 'r');
+    struct Case {
+        const char* Change;
+        QByteArray SourceAfter;
+    };
+    const Case cases[] = {{"append", appended}, {"rewrite", rewritten}, {"replace", rewritten}};
+    MakeFolder(u"src"_qs);
+    MakeFolder(u"dst"_qs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Change);
+        const QString source = PathOf(u"src/big"_qs);
+        Write(source, original);
+        QFile::remove(PathOf(u"dst/big"_qs));
+        CopyList(u"src"_qs, {u"big"_qs}, true, u"dst"_qs);
+        const QByteArray change = c.Change;
+        // Another program changes the file while its fourth block is read.
+        auto changeFile = [&] {
+            std::thread other([&] {
+                if (change == "append") {
+                    QFile f(source);
+                    ASSERT_TRUE(f.open(QIODevice::Append));
+                    f.write("appended");
+                } else if (change == "rewrite") {
+                    QFile f(source);
+                    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                    f.write(rewritten);
+                    f.close();
+                    // A new time, whatever the clock's step.
+                    const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+                    ::utimensat(AT_FDCWD, source.toUtf8().constData(), times, 0);
+                } else {
+                    Write(PathOf(u"src/.big.new"_qs), rewritten);
+                    ASSERT_EQ(::rename(PathOf(u"src/.big.new"_qs).toUtf8().constData(), source.toUtf8().constData()), 0);
+                }
+            });
+            other.join();
+        };
+        TFaultGuard fault({TFaultPoint::FileRead, source, 4, 0, changeFile});
+        {
+            TNoDialogGuard guard;
+            Paste();
+        }
+        EXPECT_EQ(ReadAll(source), c.SourceAfter);
+        EXPECT_EQ(LogLines(), QStringList{source + u" changed during the copy and was not removed"_qs});
+        EXPECT_TRUE(QFileInfo::exists(PathOf(u"dst/big"_qs)));
+        if (change != "rewrite") {
+            EXPECT_EQ(ReadAll(PathOf(u"dst/big"_qs)), change == "append" ? appended : original);
+        }
+        EXPECT_TRUE(Form->FilesForCopy.empty());
+    }
+}
+
+TEST_F(PasteSafetyTest, AFolderNamedWithATrailingBlankIsMovedItselfBesideItsNamesake)
+{
+    MakeFolder(u"src/photos"_qs);
+    MakeFolder(u"src/photos /inner"_qs);
+    Write(PathOf(u"src/photos/a.jpg"_qs), "the other folder's");
+    Write(PathOf(u"src/photos /a.jpg"_qs), "blank's a");
+    Write(PathOf(u"src/photos /inner/b.jpg"_qs), "blank's b");
+    MakeFolder(u"dst"_qs);
+    const auto moved = Snapshot(PathOf(u"src/photos "_qs));
+    const auto other = Snapshot(PathOf(u"src/photos"_qs));
+    CopyList(u"src"_qs, {u"photos "_qs}, true, u"dst"_qs);
+    {
+        TNoDialogGuard guard;
+        Paste();
+    }
+    EXPECT_EQ(Snapshot(PathOf(u"dst/photos "_qs)), moved);
+    EXPECT_FALSE(QFileInfo::exists(PathOf(u"dst/photos"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(PathOf(u"src/photos "_qs)));
+    EXPECT_EQ(Snapshot(PathOf(u"src/photos"_qs)), other);
+    EXPECT_EQ(LogLines(), QStringList());
+}
+
+TEST_F(PasteSafetyTest, ASubFolderThatCannotBeReadFailsTheFolderAndTheCutKeepsIt)
+{
+    MakeFolder(u"src/tree/sub"_qs);
+    Write(PathOf(u"src/tree/ok"_qs), "ok");
+    Write(PathOf(u"src/tree/sub/in"_qs), "in");
+    MakeFolder(u"dst"_qs);
+    const auto before = Snapshot(PathOf(u"src/tree"_qs));
+    CopyList(u"src"_qs, {u"tree"_qs}, true, u"dst"_qs);
+    // As a folder that may be read but not searched, also for root.
+    TFaultGuard fault({TFaultPoint::FolderRead, PathOf(u"src/tree/sub"_qs), 1, EACCES, {}});
+    auto run = AnswerDialogs({u"Yes"_qs, u"Yes"_qs});
+    Paste();
+
+    ASSERT_EQ(run->Answered(), 2);
+    const QString err = u"Cannot read folder \""_qs + PathOf(u"src/tree/sub"_qs) + u"\". Permission denied"_qs;
+    EXPECT_EQ(LogLines(), QStringList{err});
+    EXPECT_EQ(run->Answers[0]->Text, err + u"\nCONTINUE?"_qs);
+    EXPECT_EQ(run->Answers[1]->Text, u"Can not copy: "_qs + PathOf(u"src/tree"_qs) + u"\nCONTINUE?"_qs);
+    EXPECT_EQ(Snapshot(PathOf(u"src/tree"_qs)), before);
+    EXPECT_EQ(ReadAll(PathOf(u"dst/tree/ok"_qs)), QByteArray("ok"));
+}
+
+TEST_F(PasteSafetyTest, AFolderSwappedForALinkDuringTheCopyNeverLeadsItOutOfTheTree)
+{
+    QTemporaryDir outside;
+    Write(outside.path() + u"/precious"_qs, "keep");
+    MakeFolder(u"src/tree/sub"_qs);
+    Write(PathOf(u"src/tree/sub/inner"_qs), "inner");
+    MakeFolder(u"dst"_qs);
+    CopyList(u"src"_qs, {u"tree"_qs}, true, u"dst"_qs);
+    // Once the copy has entered sub, another program moves it away and puts
+    // a link to the outside folder in its place.
+    const QString sub = PathOf(u"src/tree/sub"_qs);
+    TFaultGuard fault({TFaultPoint::FolderRead, sub, 1, 0, [&] {
+                           ASSERT_EQ(::rename(sub.toUtf8().constData(), PathOf(u"src/away"_qs).toUtf8().constData()), 0);
+                           ASSERT_EQ(::symlink(outside.path().toUtf8().constData(), sub.toUtf8().constData()), 0);
+                       }});
+    {
+        TNoDialogGuard guard;
+        Paste();
+    }
+    EXPECT_EQ(Snapshot(PathOf(u"dst/tree"_qs)), (QMap<QString, QByteArray>{{u"sub"_qs, "<dir>"}, {u"sub/inner"_qs, "inner"}}));
+    EXPECT_EQ(Snapshot(outside.path()), (QMap<QString, QByteArray>{{u"precious"_qs, "keep"}}));
+    EXPECT_EQ(ReadAll(PathOf(u"src/away/inner"_qs)), QByteArray("inner"));
+    EXPECT_EQ(LogLines(), QStringList());
+}
+
+TEST_F(PasteSafetyTest, ATreeDeeperThanThePathLimitIsMovedWhole)
+{
+    MakeFolder(u"src/deep"_qs);
+    MakeFolder(u"dst"_qs);
+    MakeDeepTree(PathOf(u"src/deep"_qs), "at the bottom");
+    ASSERT_GT(DeepLevels * (DeepName.size() + 1), PATH_MAX);
+    CopyList(u"src"_qs, {u"deep"_qs}, true, u"dst"_qs);
+    {
+        TNoDialogGuard guard;
+        Paste();
+    }
+    EXPECT_EQ(LogLines(), QStringList());
+    EXPECT_EQ(ReadDeepTree(PathOf(u"dst/deep"_qs)), QByteArray("at the bottom"));
+    EXPECT_FALSE(QFileInfo::exists(PathOf(u"src/deep"_qs)));
+    // Too deep for the temporary folder's own clean-up by path.
+    TDirectory::Delete(PathOf(u"dst/deep"_qs), true);
+}
+
+TEST_F(PasteSafetyTest, CopiesKeepTheirSourcesPermissionBits)
+{
+    MakeFolder(u"src/tree"_qs);
+    MakeFolder(u"dst"_qs);
+    struct Case {
+        QString Name;
+        mode_t Mode;
+    };
+    const Case cases[] = {{u"run.sh"_qs, 0755}, {u"secret"_qs, 0600}, {u"tree/tool"_qs, 0711}, {u"tree"_qs, 0750}};
+    for (const Case& c : cases) {
+        if (c.Name != u"tree")
+            Write(PathOf(u"src/"_qs + c.Name), "#!/bin/sh\n");
+        ASSERT_EQ(::chmod(PathOf(u"src/"_qs + c.Name).toUtf8().constData(), c.Mode), 0);
+    }
+    CopyList(u"src"_qs, {u"run.sh"_qs, u"secret"_qs, u"tree"_qs}, false, u"dst"_qs);
+    {
+        TNoDialogGuard guard;
+        Paste();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        EXPECT_EQ(ModeOf(PathOf(u"dst/"_qs + c.Name)), c.Mode);
+        EXPECT_EQ(ModeOf(PathOf(u"src/"_qs + c.Name)), c.Mode);
+    }
+}

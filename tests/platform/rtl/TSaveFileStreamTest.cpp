@@ -1,0 +1,176 @@
+#include "support/PrintQString.h"
+#include "TempTree.h"
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/FaultHook.h"
+#include "platform/rtl/TFileStream.h"
+#include "platform/rtl/TSaveFileStream.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QByteArray ReadAll(const QByteArray& rawPath)
+{
+    QByteArray out;
+    int fd = ::open(rawPath.constData(), O_RDONLY);
+    char buffer[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    if (fd >= 0)
+        ::close(fd);
+    return out;
+}
+
+// Every name in the folder, hidden ones included.
+QStringList Names(const TempTree& t)
+{
+    return QDir(t.Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString CreateError(const TempTree& t, const QString& name)
+{
+    try {
+        TSaveFileStream stream(t.Path(name));
+        return QString();
+    } catch (const EFCreateError& E) {
+        return E.Message();
+    }
+}
+
+} // namespace
+
+TEST(TSaveFileStream, TheTargetAppearsOnlyOnCommitWithItsPermissionBits)
+{
+    TempTree t;
+    t.File("target", "old");
+    {
+        TSaveFileStream stream(t.Path(u"target"_qs));
+        stream.WriteBuffer("new content", 11);
+        EXPECT_EQ(ReadAll(t.Raw("target")), QByteArray("old"));
+        const QStringList names = Names(t);
+        ASSERT_EQ(names.size(), 2);
+        EXPECT_TRUE(names[0].contains(QRegularExpression(u"^\\.target\\.[A-Za-z0-9]{6}$"_qs))) << names[0].toStdString();
+        stream.Commit(0750);
+    }
+    EXPECT_EQ(ReadAll(t.Raw("target")), QByteArray("new content"));
+    EXPECT_EQ(t.Mode("target"), mode_t(0750));
+    EXPECT_EQ(Names(t), QStringList{u"target"_qs});
+}
+
+TEST(TSaveFileStream, WithoutCommitTheTemporaryGoesAndTheTargetStays)
+{
+    TempTree t;
+    t.File("target", "old");
+    {
+        TSaveFileStream first(t.Path(u"target"_qs));
+        TSaveFileStream second(t.Path(u"target"_qs)); // a name of its own
+        first.WriteBuffer("one", 3);
+        second.WriteBuffer("two", 3);
+        EXPECT_EQ(Names(t).size(), 3);
+    }
+    EXPECT_EQ(ReadAll(t.Raw("target")), QByteArray("old"));
+    EXPECT_EQ(Names(t), QStringList{u"target"_qs});
+    {
+        TSaveFileStream fresh(t.Path(u"fresh"_qs));
+    }
+    EXPECT_EQ(Names(t), QStringList{u"target"_qs});
+}
+
+TEST(TSaveFileStream, CopyFromMovesTheBytesToTheSourcesEndAndFailsAsInjected)
+{
+    TempTree t;
+    QByteArray data(100000, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 31);
+    t.File("source", data);
+    {
+        TFileStream source(t.Path(u"source"_qs), fmOpenRead);
+        TSaveFileStream target(t.Path(u"copy"_qs));
+        EXPECT_EQ(target.CopyFrom(source, 61440), 61440);
+        EXPECT_EQ(target.CopyFrom(source, 61440), 100000 - 61440);
+        EXPECT_EQ(target.CopyFrom(source, 61440), 0);
+        target.Commit(0644);
+    }
+    EXPECT_EQ(ReadAll(t.Raw("copy")), data);
+
+    struct Case {
+        TFaultPoint Point;
+        QString Message;
+    };
+    const Case cases[] = {{TFaultPoint::FileRead, u"Stream read error. Input/output error"_qs},
+                          {TFaultPoint::FileWrite, u"Stream write error. Input/output error"_qs}};
+    for (const Case& c : cases) {
+        SetFaultHook([&](TFaultPoint Point, const QString&) { return Point == c.Point ? EIO : 0; });
+        TFileStream source(t.Path(u"source"_qs), fmOpenRead);
+        TSaveFileStream target(t.Path(u"copy"_qs));
+        try {
+            target.CopyFrom(source, 61440);
+            ADD_FAILURE() << "no error";
+        } catch (const EStreamError& E) {
+            EXPECT_EQ(E.Message(), c.Message);
+        }
+        SetFaultHook(nullptr);
+    }
+}
+
+TEST(TSaveFileStream, RefusesWhatAFileStreamCreatedOverItWouldRefuse)
+{
+    TempTree t;
+    t.Dir("folder");
+    t.Link("folder", "folder-link");
+    t.File("source", "s");
+    TFileStream open(t.Path(u"source"_qs), fmOpenRead | fmShareExclusive);
+    struct Case {
+        QString Name;
+        QString Reason;
+    };
+    const Case cases[] = {
+        {u"folder"_qs, u"Is a directory"_qs},
+        {u"folder-link"_qs, u"Is a directory"_qs},
+        {u"missing/target"_qs, u"No such file or directory"_qs},
+        {u"source"_qs, u"The file is in use by another open that does not share it"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        EXPECT_EQ(CreateError(t, c.Name), u"Cannot create file \""_qs + t.Path(c.Name) + u"\". "_qs + c.Reason);
+    }
+    EXPECT_EQ(Names(t), (QStringList{u"folder"_qs, u"folder-link"_qs, u"source"_qs}));
+    if (!RunningAsRoot()) {
+        t.File("read-only", "r", 0444);
+        EXPECT_EQ(CreateError(t, u"read-only"_qs),
+                  u"Cannot create file \""_qs + t.Path(u"read-only"_qs) + u"\". Permission denied"_qs);
+    }
+}
+
+TEST(TSaveFileStream, ALinkUnderTheTargetsNameIsReplacedNotWrittenThrough)
+{
+    TempTree t;
+    t.File("elsewhere", "keep");
+    t.Link("elsewhere", "target");
+    {
+        TSaveFileStream stream(t.Path(u"target"_qs));
+        stream.WriteBuffer("new", 3);
+        stream.Commit(0644);
+    }
+    EXPECT_EQ(ReadAll(t.Raw("elsewhere")), QByteArray("keep"));
+    EXPECT_EQ(ReadAll(t.Raw("target")), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(t.Raw("target").constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST(TSaveFileStream, ANameAsLongAsTheSystemAllowsStillGetsATemporary)
+{
+    TempTree t;
+    const QString name(255, u'n');
+    {
+        TSaveFileStream stream(t.Path(name));
+        stream.WriteBuffer("x", 1);
+        stream.Commit(0644);
+    }
+    EXPECT_EQ(Names(t), QStringList{name});
+}
