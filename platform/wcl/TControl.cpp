@@ -58,7 +58,7 @@ void TControl::Init()
 {
     TESSARAL_ASSERT(FWidget && !FWidget->parent());
     FConstraints = std::make_unique<TSizeConstraints>();
-    FConstraints->OnChange = [this](TObject*) { ConstraintsChanged(); };
+    FConstraints->OnChange = [this](TObject*) { ApplyConstraints(); };
     FFont = std::make_unique<TFont>();
     FFont->OnChange = [this](TObject*) { FontChanged(); };
     FWidget->hide();
@@ -144,8 +144,9 @@ void TControl::SetBoundsFromLayout(int32_t ALeft, int32_t ATop, int32_t AWidth, 
 
 void TControl::SetBoundsCore(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight, bool FromLayout)
 {
-    AWidth = std::max(0, FConstraints->ConstrainWidth(AWidth));
-    AHeight = std::max(0, FConstraints->ConstrainHeight(AHeight));
+    const TSize frame = ConstraintFrame();
+    AWidth = std::max(0, FConstraints->ConstrainWidth(AWidth + frame.cx) - frame.cx);
+    AHeight = std::max(0, FConstraints->ConstrainHeight(AHeight + frame.cy) - frame.cy);
     bool sized = AWidth != FWidth || AHeight != FHeight;
     bool moved = ALeft != FLeft || ATop != FTop;
     FLeft = ALeft;
@@ -168,15 +169,24 @@ void TControl::SetConstraints(TSizeConstraints* Value)
         FConstraints->Assign(Value);
 }
 
-// A window also tells the window system, which limits the user's resizing.
-void TControl::ConstraintsChanged()
+void TControl::ApplyConstraints()
+{
+    ApplyWindowLimits();
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+void TControl::ApplyWindowLimits()
 {
     if (FWidget && FWidget->isWindow()) {
-        FWidget->setMinimumSize(FConstraints->MinWidth(), FConstraints->MinHeight());
-        FWidget->setMaximumSize(FConstraints->MaxWidth() > 0 ? FConstraints->MaxWidth() : QWIDGETSIZE_MAX,
-                                FConstraints->MaxHeight() > 0 ? FConstraints->MaxHeight() : QWIDGETSIZE_MAX);
+        const TSize frame = ConstraintFrame();
+        auto inside = [](int32_t limit, int32_t border, int32_t none) {
+            return limit > 0 ? std::max(1, limit - border) : none;
+        };
+        FWidget->setMinimumSize(inside(FConstraints->MinWidth(), frame.cx, 0),
+                                inside(FConstraints->MinHeight(), frame.cy, 0));
+        FWidget->setMaximumSize(inside(FConstraints->MaxWidth(), frame.cx, QWIDGETSIZE_MAX),
+                                inside(FConstraints->MaxHeight(), frame.cy, QWIDGETSIZE_MAX));
     }
-    SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
 void TControl::UpdateWidgetGeometry()

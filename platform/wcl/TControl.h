@@ -250,8 +250,16 @@ protected:
     // The client area's offset in the widget: the non-client border.
     virtual TPoint ClientOffset() const { return TPoint(0, 0); }
     TPoint WidgetToClient(TPoint P) const;
-    // A window's widget was moved or resized by the window system.
+    // A window's widget was moved, resized or framed by the window system.
     virtual void WindowGeometryChanged();
+    // What the constrained size holds beyond the control's own: a form's
+    // constraints limit its outer size, frame included. None for controls.
+    virtual TSize ConstraintFrame() const { return TSize{}; }
+    // Brings the size within the constraints again after they changed.
+    virtual void ApplyConstraints();
+    // A window's limits for the window system, which keeps the user's
+    // resizing of the area inside its frame within them.
+    void ApplyWindowLimits();
 
 private:
     friend class TControlBridge;
@@ -264,7 +272,6 @@ private:
     void RememberAnchorPlace();
     void ShowHintNow(TPoint ScreenPos);
     void FontChanged();
-    void ConstraintsChanged();
     // Takes the parent's font (colour) when ParentFont (ParentColor) is set.
     void ParentFontChanged();
     void ParentColorChanged();

@@ -197,6 +197,9 @@ bool TControlBridge::Translate(QEvent* Event)
     }
     case QEvent::Resize:
     case QEvent::Move:
+    // A window manager may frame a window without moving it; the window is
+    // active by then.
+    case QEvent::WindowActivate:
         if (FWidget->isWindow())
             FControl->WindowGeometryChanged();
         return false;

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -45,11 +46,6 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
     SetColor(clBtnFace);
     SetBounds(0, 0, 320, 240);
     SetBorderStyle(bsSizeable);
-    // The size limits of the constraints give way to a fixed frame's.
-    Constraints()->OnChange = [this, constrain = Constraints()->OnChange](TObject* Sender) {
-        constrain(Sender);
-        ApplyFixedSize();
-    };
 }
 
 TForm::~TForm()
@@ -119,6 +115,41 @@ void TForm::ApplyFixedSize()
 {
     if (FixedSize() && Widget())
         Widget()->setFixedSize(Width(), Height());
+}
+
+void TForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight)
+{
+    // A move keeps the size asked for before.
+    if (AWidth != Width() || AHeight != Height())
+        FAskedSize = TSize{AWidth, AHeight};
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+// The size limits of the constraints give way to a fixed frame's.
+void TForm::ApplyConstraints()
+{
+    ApplyWindowLimits();
+    TWinControl::SetBounds(Left(), Top(), FAskedSize.cx, FAskedSize.cy);
+    ApplyFixedSize();
+}
+
+TRect TForm::WindowFrameMargins() const
+{
+    const QWindow* window = Widget() ? Widget()->windowHandle() : nullptr;
+    if (!window)
+        return TRect();
+    const QMargins margins = window->frameMargins();
+    return TRect(margins.left(), margins.top(), margins.right(), margins.bottom());
+}
+
+void TForm::UpdateFrame()
+{
+    const TRect margins = WindowFrameMargins();
+    const TSize frame{margins.Left + margins.Right, margins.Top + margins.Bottom};
+    if (frame == FFrame)
+        return;
+    FFrame = frame;
+    ApplyConstraints();
 }
 
 void TForm::SizeChanged()
@@ -365,9 +396,14 @@ void TForm::WindowGeometryChanged()
         return;
     QRect g = w->geometry();
     bool sized = g.width() != Width() || g.height() != Height();
-    if (!sized && g.x() == Left() && g.y() == Top())
-        return;
-    SetBoundsFromLayout(g.x(), g.y(), g.width(), g.height());
+    if (sized || g.x() != Left() || g.y() != Top()) {
+        // A size the window system or the user chose is the one asked for.
+        if (sized)
+            FAskedSize = TSize{g.width(), g.height()};
+        SetBoundsFromLayout(g.x(), g.y(), g.width(), g.height());
+    }
+    // The window system tells the frame once it has framed the window.
+    UpdateFrame();
 }
 
 // --- Focus

@@ -62,6 +62,12 @@ public:
     void SetPosition(TPosition Value) { FPosition = Value; }
     TRect NonClientInsets() const override;
     bool Showing() const override;
+    // The bounds are those of the area inside the frame; the constraints
+    // limit the outer size, frame included, once the window system has told
+    // the frame's size (until then the frame counts as none). The size
+    // asked for is kept, so a frame that becomes known may let the window
+    // return to it.
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
     // Shows the form and brings it to the front.
     void Show();
@@ -110,6 +116,11 @@ protected:
     bool WidgetShouldShow() const override { return Visible(); }
     void WindowGeometryChanged() override;
     void SizeChanged() override;
+    TSize ConstraintFrame() const override { return FFrame; }
+    void ApplyConstraints() override;
+    // The frame's widths around the window (left, top, right, bottom) as
+    // the window system tells them; none before it has framed the window.
+    virtual TRect WindowFrameMargins() const;
     virtual void DoCreate();
     virtual void DoShow();
     virtual void DoHide();
@@ -130,7 +141,13 @@ private:
     bool FixedSize() const;
     void ApplyFixedSize();
 
+    // Reads the frame's size and applies the constraints again when it
+    // changed.
+    void UpdateFrame();
+
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    TSize FFrame;
+    TSize FAskedSize;
     TPosition FPosition = poDefaultPosOnly;
     bool FCreated = false;
     bool FDestroyRun = false;

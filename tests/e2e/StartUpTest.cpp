@@ -42,6 +42,9 @@ TEST_P(StartUpTest, ShowsTheWindowSetsUpTheDatabaseAsItsNameSaysAndExitsOnF12)
     ASSERT_TRUE(session.Key(*window, {QStringLiteral("F12")}));
     EXPECT_EQ(session.WaitForExit(), std::optional<int>(0)) << session.Output().toStdString();
 
+    // A user's terminal stays clean: no font, theme or platform warnings.
+    EXPECT_EQ(session.Output(), QString()) << session.Output().toStdString();
+
     // Exit has run the show handler's set-up to its end: the file is there
     // exactly when the name asks for it.
     EXPECT_EQ(QFileInfo::exists(database), GetParam().MakesDatabase);

@@ -31,6 +31,7 @@ TessaralSession::TessaralSession()
 TessaralSession::~TessaralSession()
 {
     Stop(FProgram);
+    Stop(FWindowManager);
     Stop(FServer);
     // The temporary folder cannot remove names that are not UTF-8 itself.
     if (FFolder.isValid()) {
@@ -100,6 +101,23 @@ bool TessaralSession::StartDisplay()
         return false;
     FDisplay = QLatin1Char(':') + QString::fromLatin1(number);
     return true;
+}
+
+bool TessaralSession::StartWindowManager(int border)
+{
+    if (!FRuntime.isValid() || FWindowManager.state() != QProcess::NotRunning)
+        return false;
+    if (FServer.state() == QProcess::NotRunning && !StartDisplay())
+        return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), FDisplay);
+    FWindowManager.setProcessEnvironment(env);
+    FWindowManager.setProcessChannelMode(QProcess::MergedChannels);
+    FWindowManager.setStandardOutputFile(FRuntime.filePath(QStringLiteral("wm.log")));
+    // The server has no text fonts; the cursor font is always there.
+    FWindowManager.start(QStringLiteral("evilwm"), {QStringLiteral("-fn"), QStringLiteral("cursor"),
+                                                    QStringLiteral("-bw"), QString::number(border)});
+    return FWindowManager.waitForStarted(ToolMs);
 }
 
 bool TessaralSession::Start(const QString& name, const std::optional<QString>& password)

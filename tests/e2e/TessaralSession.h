@@ -50,6 +50,11 @@ public:
     // the run; otherwise the built-in one applies.
     bool Start(const QString& name, const std::optional<QString>& password = std::nullopt);
 
+    // Starts the X server, unless a run before has, and a small window
+    // manager on it that frames each window with a border of border pixels
+    // on every side and tells the frame's size as desktops do.
+    bool StartWindowManager(int border);
+
     // The visible top-level windows whose title is exactly title.
     std::vector<TWindowInfo> Windows(const QString& title);
     // Waits until a visible window titled title satisfies accept.
@@ -89,5 +94,6 @@ private:
     QTemporaryDir FRuntime;
     QString FDisplay;
     QProcess FServer;
+    QProcess FWindowManager;
     QProcess FProgram;
 };

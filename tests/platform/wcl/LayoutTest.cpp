@@ -3,6 +3,7 @@
 #include "platform/wcl/TWinControl.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -141,6 +142,10 @@ TEST_F(Layout, ConstraintsLimitTheSizeAlsoWhenAligned)
     Form->Constraints()->SetMinWidth(300);
     Form->Constraints()->SetMinHeight(200);
     Form->SetBounds(Form->Left(), Form->Top(), 100, 100);
-    EXPECT_EQ(Form->Width(), 300);
-    EXPECT_EQ(Form->Widget()->minimumSize(), QSize(300, 200));
+    // A form's constraints hold for its outer size, frame included.
+    ASSERT_NE(Form->Widget()->windowHandle(), nullptr);
+    const QMargins frame = Form->Widget()->windowHandle()->frameMargins();
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    EXPECT_EQ(QSize(Form->Width(), Form->Height()) + frameSize, QSize(300, 200));
+    EXPECT_EQ(Form->Widget()->minimumSize() + frameSize, QSize(300, 200));
 }
