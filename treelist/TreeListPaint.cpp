@@ -153,6 +153,14 @@ void TTreeListView::internPaint(bool calledFromPaintingEvent)
     if (InternOptions_tlio.Contains(tlioUpdating) || InternOptions_tlio.Contains(tlioDeleting) || !F_Items
         || f_RedrawBlock > 0 || !Parent() || F_SheduledRepaint != 0 || Width() <= 0 || Height() <= 0)
         return;
+    // A view no one can see (a window not shown yet, filled row by row)
+    // draws nothing; the window paints it whole once it is shown.
+    if (!Showing()) {
+        f_invalidateAll = true;
+        f_bufferComplete = false;
+        Invalidate();
+        return;
+    }
     f_RedrawBlock = 1000;
     try {
         const int32_t wantedWidth = Width() - Width() % kBufferStep + kBufferStep;

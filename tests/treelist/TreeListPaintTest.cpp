@@ -714,3 +714,25 @@ TEST(PaintTeardownTest, DestroyingAFilledViewWithPendingWorkIsClean)
     ProcessEvents(); // the message to the freed view is dropped
     SUCCEED();
 }
+
+TEST_F(PaintTest, AViewInAHiddenWindowDrawsNothingUntilTheWindowIsShown)
+{
+    view->SetOptions(view->Options() + tlvoStriped);
+    repaint();
+    Form->Hide();
+    ProcessEvents();
+    view->BeginUpdate();
+    for (const char* s : {"a", "b", "c"})
+        add(s);
+    view->EndUpdate();
+    view->internRepaint();
+    EXPECT_FALSE(view->f_bufferComplete);
+    EXPECT_EQ(buffer(140, rowTop(1) + kRowHeight / 2), kBack) << "the rows were not drawn while hidden";
+
+    ShowAndActivate(Form);
+    ProcessEvents();
+    EXPECT_EQ(rowColor(0), kEven) << "shown, every row is drawn";
+    EXPECT_EQ(rowColor(1), kOdd);
+    EXPECT_EQ(rowColor(2), kEven);
+    EXPECT_EQ(surface(140, rowTop(3) + kRowHeight / 2), kBack);
+}
