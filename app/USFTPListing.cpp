@@ -121,10 +121,11 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     int32_t lastTime = 0;
     if (FindFirst(IncludeTrailingPathDelimiter(fullPath) + QStringLiteral("*.*"), faAnyFile, entry) == 0) {
         do {
-            // A time the packed date cannot hold keeps the one before it.
-            if (entry.Time != 0)
-                lastTime = entry.Time;
-            const QString attributes = AttributeLetters(entry.Attr);
+            // A time the packed date cannot hold keeps the one before it,
+            // also the time of "." or "..".
+            const int32_t time = entry.Time();
+            if (time != 0)
+                lastTime = time;
             if (entry.Name == QStringLiteral("."))
                 continue;
             if (entry.Name == QStringLiteral("..")) {
@@ -133,11 +134,13 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
                 continue;
             }
             const QString date = DateTimeToStr(FileDateToDateTime(lastTime));
-            const bool folder = entry.Attr & faDirectory;
+            const int32_t attr = entry.Attr();
+            const QString attributes = AttributeLetters(attr);
+            const bool folder = attr & faDirectory;
             if (folder)
                 AddRow(view, {entry.Name, QStringLiteral("Folder"), QString(), date, attributes}, QStringLiteral("1"));
             else
-                AddRow(view, {entry.Name, QString(), FormatFileSize(entry.Size), date, attributes},
+                AddRow(view, {entry.Name, QString(), FormatFileSize(entry.Size()), date, attributes},
                        QStringLiteral("0"));
             if ((folder || GetTickCount() - lastPass >= kListingPassInterval) && !passMessages()) {
                 FindClose(entry);

@@ -166,15 +166,15 @@ int64_t GetLocalFileSize(const QString& FileName)
 void CountLocalDirectory(const QString& Path, int64_t& DirCount, int64_t& FileCount, int64_t& Size)
 {
     WalkLocalFolder(Path, [&](const TSearchRec& Entry, const QString& EntryPath) {
-        if (Entry.Attr & faDirectory) {
+        if (Entry.Attr() & faDirectory) {
             // A link to a folder counts as a folder but is not entered: what
             // it leads to lies elsewhere, possibly above this very folder.
-            if (!(Entry.Attr & faSymLink))
+            if (!(Entry.Attr() & faSymLink))
                 CountLocalDirectory(EntryPath, DirCount, FileCount, Size);
             ++DirCount;
         } else {
             ++FileCount;
-            Size += Entry.Size;
+            Size += Entry.Size();
         }
     });
 }

@@ -97,12 +97,12 @@ void SearchLocalDirectory(const QString& Path, const QString& Pattern)
 {
     const QString folder = Path + PathDelim;
     WalkLocalFolder(Path, [&](const TSearchRec& Entry, const QString& EntryPath) {
-        const bool isFolder = (Entry.Attr & faDirectory) != 0;
+        const bool isFolder = (Entry.KindAttr() & faDirectory) != 0;
         if (MatchFileMask(Entry.Name, Pattern))
             FrmResult->TreeListViewResultAddItem(Entry.Name, folder, isFolder ? 1 : 0);
         // A link to a folder is listed but not entered: it may lead back
         // up the tree and the walk would never end.
-        if (isFolder && (Entry.Attr & faSymLink) == 0)
+        if (isFolder && (Entry.KindAttr() & faSymLink) == 0)
             SearchLocalDirectory(EntryPath, Pattern);
     });
 }

@@ -21,10 +21,10 @@ const std::pair<int32_t, TFileAttribute> kSetMembers[] = {
 
 bool xattrUnsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
 
-int32_t readStoredBits(const QByteArray& sysPath)
+int32_t readStoredBits(const TXattrReader& readXattr)
 {
     char buffer[64];
-    ssize_t n = getxattr(sysPath.constData(), kDosAttrib, buffer, sizeof buffer - 1);
+    ssize_t n = readXattr(kDosAttrib, buffer, sizeof buffer - 1);
     if (n < 2)
         return 0;
     buffer[n] = 0;
@@ -47,9 +47,26 @@ int32_t readStoredBits(const QByteArray& sysPath)
     return int32_t(value) & kStoredBits;
 }
 
+TXattrReader xattrOfPath(const QByteArray& sysPath)
+{
+    return [&sysPath](const char* attribute, char* buffer, size_t size) {
+        return getxattr(sysPath.constData(), attribute, buffer, size);
+    };
+}
+
+int32_t readStoredBits(const QByteArray& sysPath)
+{
+    return readStoredBits(xattrOfPath(sysPath));
+}
+
 } // namespace
 
-int32_t AttributesFromStat(const QByteArray& sysPath, const QString& name, const struct stat& linkStat,
+int32_t AttributesFromName(const QString& name)
+{
+    return name.startsWith(u'.') && name != u"." && name != u".." ? faHidden : 0;
+}
+
+int32_t AttributesFromStat(const TXattrReader& readXattr, const QString& name, const struct stat& linkStat,
                            const struct stat& target, bool targetValid)
 {
     int32_t attr = 0;
@@ -60,11 +77,9 @@ int32_t AttributesFromStat(const QByteArray& sysPath, const QString& name, const
             attr |= faDirectory;
         if (!(target.st_mode & S_IWUSR))
             attr |= faReadOnly;
-        attr |= readStoredBits(sysPath);
+        attr |= readStoredBits(readXattr);
     }
-    if (name.startsWith(u'.') && name != u"." && name != u"..")
-        attr |= faHidden;
-    return attr;
+    return attr | AttributesFromName(name);
 }
 
 int32_t FileGetAttr(const QString& FileName)
@@ -75,7 +90,7 @@ int32_t FileGetAttr(const QString& FileName)
     struct stat linkStat {}, target {};
     if (lstat(sysPath.constData(), &linkStat) != 0 || stat(sysPath.constData(), &target) != 0)
         return faInvalid;
-    return AttributesFromStat(sysPath, LastPathComponent(FileName), linkStat, target, true);
+    return AttributesFromStat(xattrOfPath(sysPath), LastPathComponent(FileName), linkStat, target, true);
 }
 
 int32_t FileSetAttr(const QString& FileName, int32_t Attr)

@@ -5,21 +5,134 @@
 #include "platform/rtl/FindMask.h"
 #include "platform/rtl/SysFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+// The extended attribute of an entry of an open folder, relative to the
+// folder's handle: getxattrat where the kernel has it (6.13 on), else the
+// handle's name in /proc.
+#ifndef SYS_getxattrat
+#define SYS_getxattrat 464
+#endif
+
+struct TXattrArgs {
+    uint64_t value;
+    uint32_t size;
+    uint32_t flags;
+};
+
+std::atomic<bool> gNoGetxattrat{false};
+
+ssize_t getxattrAt(int dirFd, const char* name, const char* attribute, char* buffer, size_t size)
+{
+    if (!gNoGetxattrat.load(std::memory_order_relaxed)) {
+        TXattrArgs args{uint64_t(uintptr_t(buffer)), uint32_t(size), 0};
+        const long n = syscall(SYS_getxattrat, dirFd, name, 0, attribute, &args, sizeof args);
+        if (n >= 0 || errno != ENOSYS)
+            return ssize_t(n);
+        gNoGetxattrat.store(true, std::memory_order_relaxed);
+    }
+    const QByteArray path = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(dirFd) + '/' + name;
+    return getxattr(path.constData(), attribute, buffer, size);
+}
+
+} // namespace
 
 struct TSearchState {
     DIR* Dir = nullptr;
-    QByteArray DirBytes; // the folder with a trailing "/", for the entries' paths
     std::optional<TFindMask> Mask;
+
+    // The current entry, and what has been read about it so far.
+    QByteArray Name;
+    unsigned char Type = DT_UNKNOWN;
+    bool StatRead = false;
+    bool Readable = false;
+    struct stat LinkStat {};
+    struct stat Target {};
+    bool TargetValid = false;
+    bool AttrRead = false;
+    int32_t Attr = 0;
 
     ~TSearchState()
     {
         if (Dir)
             closedir(Dir);
+    }
+
+    void Enter(const char* name, unsigned char type)
+    {
+        Name = name;
+        Type = type;
+        StatRead = false;
+        AttrRead = false;
+    }
+
+    int Fd() const { return dirfd(Dir); }
+
+    void ReadStat()
+    {
+        if (StatRead)
+            return;
+        StatRead = true;
+        Readable = fstatat(Fd(), Name.constData(), &LinkStat, AT_SYMLINK_NOFOLLOW) == 0;
+        Target = LinkStat;
+        TargetValid = Readable;
+        if (Readable && S_ISLNK(LinkStat.st_mode) && fstatat(Fd(), Name.constData(), &Target, 0) != 0) {
+            Target = LinkStat;
+            TargetValid = false;
+        }
+    }
+
+    int32_t KindAttr()
+    {
+        switch (Type) {
+        case DT_DIR:
+            return faDirectory;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            break;
+        default:
+            return 0;
+        }
+        ReadStat();
+        int32_t attr = 0;
+        if (Readable && S_ISLNK(LinkStat.st_mode))
+            attr |= faSymLink;
+        if (TargetValid && S_ISDIR(Target.st_mode))
+            attr |= faDirectory;
+        if (!Readable && Type == DT_LNK)
+            attr |= faSymLink;
+        return attr;
+    }
+
+    int32_t ReadAttr(const QString& name)
+    {
+        if (AttrRead)
+            return Attr;
+        AttrRead = true;
+        ReadStat();
+        if (Readable) {
+            const int fd = Fd();
+            const QByteArray entry = Name;
+            Attr = AttributesFromStat(
+                [fd, &entry](const char* attribute, char* buffer, size_t size) {
+                    return getxattrAt(fd, entry.constData(), attribute, buffer, size);
+                },
+                name, LinkStat, Target, TargetValid);
+        } else {
+            Attr = KindAttr() | AttributesFromName(name);
+        }
+        return Attr;
     }
 };
 
@@ -35,40 +148,65 @@ int32_t readNext(TSearchRec& F)
         if (!entry)
             return errno != 0 ? errno : ENOENT;
 
-        const QByteArray nameBytes(entry->d_name);
-        const QString name = FileNameFromBytes(nameBytes);
+        const QString name = FileNameFromBytes(QByteArray::fromRawData(entry->d_name, qsizetype(strlen(entry->d_name))));
         if (!state.Mask->Matches(name))
             continue;
 
-        const int dirFd = dirfd(state.Dir);
-        struct stat linkStat {};
-        if (fstatat(dirFd, entry->d_name, &linkStat, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
-                continue; // removed since the folder was read
-            return errno;
+        state.Enter(entry->d_name, entry->d_type);
+        if (F.ExcludeAttr != 0) {
+            state.ReadStat();
+            if (!state.Readable) {
+                if (errno == ENOENT)
+                    continue; // removed since the folder was read
+                return errno;
+            }
+            if (state.ReadAttr(name) & F.ExcludeAttr)
+                continue;
         }
-        struct stat target = linkStat;
-        bool targetValid = true;
-        if (S_ISLNK(linkStat.st_mode) && fstatat(dirFd, entry->d_name, &target, 0) != 0) {
-            target = linkStat;
-            targetValid = false;
-        }
-
-        const QByteArray entryPath = state.DirBytes + nameBytes;
-        const int32_t attr = AttributesFromStat(entryPath, name, linkStat, target, targetValid);
-        if (attr & F.ExcludeAttr)
-            continue;
-
         F.Name = name;
-        F.Attr = attr;
-        F.Size = (!targetValid || S_ISDIR(target.st_mode)) ? 0 : int64_t(target.st_size);
-        F.TimeStamp = UnixToDateTime(target.st_mtim.tv_sec, target.st_mtim.tv_nsec);
-        F.Time = DateTimeToFileDate(F.TimeStamp);
         return 0;
     }
 }
 
 } // namespace
+
+int32_t TSearchRec::Attr() const
+{
+    return FindHandle ? FindHandle->ReadAttr(Name) : 0;
+}
+
+int32_t TSearchRec::KindAttr() const
+{
+    if (!FindHandle)
+        return 0;
+    return FindHandle->AttrRead ? FindHandle->Attr & (faDirectory | faSymLink) : FindHandle->KindAttr();
+}
+
+int64_t TSearchRec::Size() const
+{
+    if (!FindHandle)
+        return 0;
+    TSearchState& state = *FindHandle;
+    state.ReadStat();
+    return (!state.TargetValid || S_ISDIR(state.Target.st_mode)) ? 0 : int64_t(state.Target.st_size);
+}
+
+TDateTime TSearchRec::TimeStamp() const
+{
+    if (!FindHandle)
+        return 0;
+    TSearchState& state = *FindHandle;
+    state.ReadStat();
+    if (!state.Readable)
+        return 0;
+    return UnixToDateTime(state.Target.st_mtim.tv_sec, state.Target.st_mtim.tv_nsec);
+}
+
+int32_t TSearchRec::Time() const
+{
+    const TDateTime stamp = TimeStamp();
+    return stamp == 0 ? 0 : DateTimeToFileDate(stamp);
+}
 
 TSearchRec::TSearchRec() = default;
 TSearchRec::~TSearchRec() = default;
@@ -89,7 +227,6 @@ int32_t FindFirst(const QString& Path, int32_t Attr, TSearchRec& F)
     state->Dir = opendir(dirBytes.constData());
     if (!state->Dir)
         return errno;
-    state->DirBytes = dirBytes.endsWith('/') ? dirBytes : dirBytes + '/';
 
     F.ExcludeAttr = ~Attr & (faHidden | faSysFile | faVolumeID | faDirectory);
     F.FindHandle = std::move(state);

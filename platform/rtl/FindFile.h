@@ -18,15 +18,26 @@ struct TSearchRec {
     TSearchRec(TSearchRec&&) noexcept;
     TSearchRec& operator=(TSearchRec&&) noexcept;
 
-    // Last-write time as a packed file date-time (local time); 0 when the
-    // time cannot be packed (before 1980, after 2107) or read.
-    int32_t Time = 0;
-    int64_t Size = 0;
-    int32_t Attr = 0;
     QString Name;
     int32_t ExcludeAttr = 0;
+
+    // The entry's attributes, size and times are read from the system the
+    // first time one of them is asked for, relative to the open folder, so a
+    // walk that needs only names and kinds reads nothing but the folder. Ask
+    // before the next FindNext or FindClose. An entry that can no longer be
+    // read (removed since the folder was read) has size 0, time 0 and only
+    // the attributes its kind and name give.
+    int32_t Attr() const;
+    int64_t Size() const;
+    // Last-write time as a packed file date-time (local time); 0 when the
+    // time cannot be packed (before 1980, after 2107) or read.
+    int32_t Time() const;
     // The exact last-write time in local time; 0 when it cannot be read.
-    TDateTime TimeStamp = 0;
+    TDateTime TimeStamp() const;
+    // Attr's faDirectory and faSymLink alone, from the type the folder
+    // itself records where it records one (a link is still followed to
+    // tell a link to a folder).
+    int32_t KindAttr() const;
 
     std::unique_ptr<TSearchState> FindHandle;
 };
@@ -34,8 +45,10 @@ struct TSearchRec {
 // Path is a folder followed by "/" and a mask: "*" or "*.*" take every
 // entry, otherwise "*" stands for any run of characters and "?" for one
 // (case-sensitive). Entries with hidden, system or directory attributes are
-// reported only when Attr admits them (faAnyFile admits all). Size, time and
-// attributes follow symbolic links; a dangling link is reported as itself.
+// reported only when Attr admits them (faAnyFile admits all; any other Attr
+// reads each entry's attributes at once to filter them, and skips entries
+// removed since the folder was read). Size, time and attributes follow
+// symbolic links; a dangling link is reported as itself.
 // Returns 0 when an entry was found, else an error number (ENOENT when there
 // are no more entries); the enumeration ends at its first failure.
 int32_t FindFirst(const QString& Path, int32_t Attr, TSearchRec& F);

@@ -7,14 +7,22 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/types.h>
+
+// Reads one extended attribute of an entry, links followed, as getxattr
+// does: the length read, or -1 with errno set.
+using TXattrReader = std::function<ssize_t(const char* attribute, char* buffer, size_t size)>;
 
 // The attributes of an entry whose own status is linkStat (lstat) and whose
 // followed status is target (the same as linkStat for anything but a link;
-// for a dangling link, targetValid is false). sysPath names the entry for the
+// for a dangling link, targetValid is false). readXattr reads the entry's
 // extended attribute; name is its last component, for the dot rule.
-int32_t AttributesFromStat(const QByteArray& sysPath, const QString& name, const struct stat& linkStat,
+int32_t AttributesFromStat(const TXattrReader& readXattr, const QString& name, const struct stat& linkStat,
                            const struct stat& target, bool targetValid);
+// What a name alone tells: hidden for a name beginning with ".".
+int32_t AttributesFromName(const QString& name);
 
 // FileSetAttr on the entry sysPath leads to (links followed); returns 0 or
 // the error number.

@@ -26,7 +26,7 @@ QMap<QString, Listed> List(const QString& pattern, int32_t attr = faAnyFile, int
         *failure = rc;
     while (rc == 0) {
         EXPECT_FALSE(found.contains(sr.Name)) << qPrintable(sr.Name);
-        found.insert(sr.Name, {sr.Attr, sr.Size});
+        found.insert(sr.Name, {sr.Attr(), sr.Size()});
         rc = FindNext(sr);
     }
     FindClose(sr);
@@ -114,11 +114,11 @@ TEST_F(FindFileTest, TimeIsThePackedLocalLastWriteTime)
     TDateTime plainStamp = 0, oldStamp = 0;
     for (int32_t rc = FindFirst(T.Path(u"*.txt"_qs), faAnyFile, sr); rc == 0; rc = FindNext(sr)) {
         if (sr.Name == u"plain.txt") {
-            plainTime = sr.Time;
-            plainStamp = sr.TimeStamp;
+            plainTime = sr.Time();
+            plainStamp = sr.TimeStamp();
         } else if (sr.Name == u"readonly.txt") {
-            oldTime = sr.Time;
-            oldStamp = sr.TimeStamp;
+            oldTime = sr.Time();
+            oldStamp = sr.TimeStamp();
         }
     }
     FindClose(sr);
@@ -187,4 +187,52 @@ TEST(FindFile, EntriesThatVanishAfterTheFolderWasReadAreSkipped)
     EXPECT_EQ(sr.Name, order.last());
     EXPECT_EQ(FindNext(sr), ENOENT);
     FindClose(sr);
+}
+
+TEST(FindFile, AnEntryRemovedBeforeItsAttributesAreReadHasOnlyWhatItsKindAndNameTell)
+{
+    TempTree t;
+    t.File(".gone", "hello");
+    t.Dir("gone-folder");
+    t.File("stays", "abc");
+    TSearchRec sr;
+    QMap<QString, Listed> seen;
+    for (int32_t rc = FindFirst(t.Path(u"*"_qs), faAnyFile, sr); rc == 0; rc = FindNext(sr)) {
+        // Every entry found so far is removed before anything but its name
+        // is asked for.
+        if (sr.Name == u".gone")
+            ::unlink(t.Raw(".gone").constData());
+        else if (sr.Name == u"gone-folder")
+            ::rmdir(t.Raw("gone-folder").constData());
+        seen.insert(sr.Name, {sr.Attr(), sr.Size()});
+        if (sr.Name.startsWith(u".g") || sr.Name.startsWith(u"gone")) {
+            EXPECT_EQ(sr.Time(), 0) << qPrintable(sr.Name);
+            EXPECT_EQ(sr.TimeStamp(), 0) << qPrintable(sr.Name);
+        }
+    }
+    FindClose(sr);
+    const QMap<QString, Listed> expected = {
+        {u"."_qs, {faDirectory, 0}},
+        {u".."_qs, {faDirectory, 0}},
+        {u".gone"_qs, {faHidden, 0}},
+        {u"gone-folder"_qs, {faDirectory, 0}},
+        {u"stays"_qs, {0, 3}},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(FindFileTest, KindsAreToldWithoutTheOtherAttributes)
+{
+    QMap<QString, int32_t> kinds;
+    TSearchRec sr;
+    for (int32_t rc = FindFirst(T.Path(u"*"_qs), faAnyFile, sr); rc == 0; rc = FindNext(sr))
+        kinds.insert(sr.Name, sr.KindAttr());
+    FindClose(sr);
+    const QMap<QString, int32_t> expected = {
+        {u"."_qs, faDirectory},        {u".."_qs, faDirectory},    {u"plain.txt"_qs, 0},
+        {u".hidden"_qs, 0},            {u"readonly.txt"_qs, 0},    {u"system.sys"_qs, 0},
+        {u"sub"_qs, faDirectory},      {u"link-out"_qs, faDirectory | faSymLink},
+        {u"dangling"_qs, faSymLink},   {BadName, 0},
+    };
+    EXPECT_EQ(kinds, expected);
 }
