@@ -24,6 +24,7 @@
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TLabel.h"
 #include "platform/wcl/TMemo.h"
+#include "platform/wcl/TPaintThrottle.h"
 #include "platform/wcl/TProgressBar.h"
 
 #include <algorithm>
@@ -128,16 +129,18 @@ QString CopyFileBetween(const QString& Source, const QString& Target,
         // opened, so nothing appended meanwhile is left behind. The bar moves
         // only when the percentage shown changes.
         int32_t shown = 0;
+        int64_t read = 0;
         bool complete = false;
         while (CopyRunning) {
-            if (target->CopyFrom(*source, CopyBlockSize) == 0) {
+            const int32_t n = target->CopyFrom(*source, CopyBlockSize);
+            if (n == 0) {
                 complete = true;
                 break;
             }
+            read += n;
             if (Bar) {
-                const double read = double(source->Position());
                 const auto percent =
-                    int32_t(std::min<long>(100, std::lround(read / double(std::max<int64_t>(opened.Size, 1)) * 100.0)));
+                    int32_t(std::min<long>(100, std::lround(double(read) / double(std::max<int64_t>(opened.Size, 1)) * 100.0)));
                 if (percent != shown) {
                     shown = percent;
                     OnUserInterface([&] { Bar->SetPosition(percent); });
@@ -149,7 +152,7 @@ QString CopyFileBetween(const QString& Source, const QString& Target,
             target->Commit(opened.Mode & 0777);
             if (Copied) {
                 *Copied = opened;
-                Copied->Size = source->Position();
+                Copied->Size = read;
             }
         }
     } catch (const Exception& E) {
@@ -346,6 +349,9 @@ bool CopyLocalDirectory(QString Source, QString Target, const QString& Mask, TMe
     if (Target.isEmpty())
         return true;
 
+    // Messages are processed after every block and entry, so that Stop is
+    // heard; the window repaints once a frame, not once a file.
+    const TPaintThrottle throttle;
     TFolderCopy copy(Mask, LogMemo, Bar, Ask);
     // A link to a folder is copied as a link, at the top as below it.
     const int32_t attr = FileGetAttr(Source);

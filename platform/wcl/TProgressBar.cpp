@@ -38,6 +38,15 @@ void TProgressBar::Apply()
 {
     FPosition = std::clamp(FPosition, FMin, FMax);
     auto* bar = static_cast<QProgressBar*>(Widget());
+    if (bar->minimum() == FMin && bar->maximum() == FMax && bar->value() == FPosition)
+        return;
+    // Qt's bar paints a new value at once; this one shows it at the next
+    // paint, so a copy that moves it after every block does not wait for it.
+    const bool updates = bar->updatesEnabled();
+    bar->setUpdatesEnabled(false);
     bar->setRange(FMin, FMax);
     bar->setValue(FPosition);
+    bar->setUpdatesEnabled(updates);
+    if (updates)
+        bar->update();
 }

@@ -1,4 +1,5 @@
 #include "ImageProbe.h"
+#include "PaintCounter.h"
 #include "support/WclTest.h"
 
 #include "platform/wcl/TProgressBar.h"
@@ -59,4 +60,20 @@ TEST_F(TProgressBarTest, TheFillGrowsWithThePosition)
     EXPECT_LT(quarter, 70);
     EXPECT_GT(threeQuarters, 130);
     EXPECT_LT(threeQuarters, 170);
+}
+
+TEST_F(TProgressBarTest, ANewPositionIsPaintedAtTheNextPaintNotAtOnce)
+{
+    Bar->SetMax(100);
+    ProcessEvents();
+    TPaintCounter paints(Bar->Widget());
+    for (int32_t position : {10, 0, 100, 40}) {
+        Bar->SetPosition(position);
+        EXPECT_EQ(paints.Count, 0) << position;
+    }
+    ProcessEvents();
+    EXPECT_EQ(paints.Count, 1);
+    const int fill = FillWidth();
+    EXPECT_GT(fill, 60);
+    EXPECT_LT(fill, 100);
 }
