@@ -1,7 +1,9 @@
 // The browser's start, from the data module's creation to the first paint
 // of the shown main window, beside a Qt window that does the same kind of
-// work. The folder listed holds 200 files; the bookmark database beside
-// the "executable" exists already, as on every start but the first:
+// work, each in a fresh process of its own (what one process keeps, such as
+// a derived database key, must not carry over from one start to the next).
+// The folder listed holds 200 files; the bookmark database beside the
+// "executable" exists already, as on every start but the first:
 //  - Tessaral: the start block's steps (data module, main window, viewer
 //    and log window, explorer mode and caption, the show handler's first
 //    run, the listing), then the window shown: the show handler's second
@@ -10,14 +12,16 @@
 //  - the peer: a QMainWindow holding a QTreeView on a QFileSystemModel of
 //    the same folder, and the same kind of encrypted database opened with
 //    its password and read once; timed until the tree view has painted.
-// "--start-once" runs one Tessaral start and ends, for callgrind: the start
-// alone is collected (valgrind --tool=callgrind --collect-atstart=no).
+// "--start-once" makes the fixture and runs one Tessaral start, for
+// callgrind: the start alone is collected (valgrind --tool=callgrind
+// --collect-atstart=no); it prints how many surface images the start made.
 
 #include "BenchFiles.h"
 #include "BenchSummary.h"
 #include "BrowserWindow.h"
 
 #include "platform/db/DatabasePassword.h"
+#include "platform/wcl/TCustomControl.h"
 
 #include <QApplication>
 #include <QFileSystemModel>
@@ -42,16 +46,16 @@ struct Fixture : bench::FixtureRoot {
     QString Database = Path("db");
     QString PeerDatabase = Path("peer.db");
 
-    bool Make()
+    bool Make(const char* self)
     {
         if (!QDir().mkpath(Folder) || !QDir().mkpath(Database))
             return false;
         for (int i = 0; i < kFiles; ++i)
             if (!bench::WriteFile(bench::Local(Folder + QStringLiteral("/file%1.txt").arg(i)), 100, unsigned(i)))
                 return false;
-        // The first start makes the database; the measured ones find it.
-        StartAndEnd();
-        return PeerOpen(true);
+        // The first start, in a process of its own, makes the database; the
+        // measured ones find it.
+        return bench::RunChild(self, {QStringLiteral("--start"), Dir.path()}) > 0 && PeerOpen(true);
     }
 
     // One start of the browser as its start block runs it; the seconds to
@@ -82,13 +86,6 @@ struct Fixture : bench::FixtureRoot {
         delete DMData;
         DMData = nullptr;
         QApplication::processEvents();
-    }
-
-    double StartAndEnd()
-    {
-        const double seconds = Start();
-        End();
-        return seconds;
     }
 
     // The peer's database: created once, then opened with its password and
@@ -129,12 +126,13 @@ struct Fixture : bench::FixtureRoot {
 };
 
 Fixture* gFixture = nullptr;
+const char* gSelf = nullptr;
 
 void StartUp(benchmark::State& state)
 {
     for (auto _ : state) {
-        const double ours = gFixture->StartAndEnd();
-        state.counters["peer_s"] = gFixture->PeerStart();
+        const double ours = bench::RunChild(gSelf, {QStringLiteral("--start"), gFixture->Dir.path()});
+        state.counters["peer_s"] = bench::RunChild(gSelf, {QStringLiteral("--peer"), gFixture->Dir.path()});
         state.SetIterationTime(ours);
     }
 }
@@ -143,19 +141,33 @@ void StartUp(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    const bool once = argc > 1 && std::strcmp(argv[1], "--start-once") == 0;
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     bench::Program program(argc, argv);
+    if (mode == "--start" || mode == "--peer") {
+        // A child: one start on the fixture its parent made.
+        Fixture fixture;
+        const QString root = QString::fromLocal8Bit(argv[2]);
+        fixture.Folder = root + QStringLiteral("/folder");
+        fixture.Database = root + QStringLiteral("/db");
+        fixture.PeerDatabase = root + QStringLiteral("/peer.db");
+        const double seconds = mode == "--start" ? fixture.Start() : fixture.PeerStart();
+        std::printf("%.6f\n", seconds);
+        return seconds > 0 ? 0 : 1;
+    }
     Fixture fixture;
-    if (!fixture.Make())
+    if (!fixture.Make(argv[0]))
         return bench::Program::Fail("the folder and the databases");
-    gFixture = &fixture;
-    if (once) {
+    if (mode == "--start-once") {
+        const int surfaces = TCustomControl::SurfacesMade();
         CALLGRIND_TOGGLE_COLLECT;
         fixture.Start();
         CALLGRIND_TOGGLE_COLLECT;
+        std::printf("surface images made by the start: %d\n", TCustomControl::SurfacesMade() - surfaces);
         Fixture::End();
         return 0;
     }
+    gFixture = &fixture;
+    gSelf = argv[0];
     bench::SummaryReporter reporter;
     program.Run(reporter, {{kStart, StartUp}});
     bench::SummaryTable table;

@@ -2,11 +2,14 @@
 
 #include "platform/db/DbFileLock.h"
 #include "platform/db/DbFiles.h"
+#include "platform/db/DbKey.h"
 #include "platform/db/DbStatement.h"
 #include "platform/rtl/Exception.h"
 
 #include <sqlcipher/sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,17 +19,36 @@ namespace {
 }
 
 // An empty key would leave the file unencrypted.
-QByteArray keyBytes(const QString& password)
+void requirePassword(const QString& password)
 {
     if (password.isEmpty())
         throw EDatabaseError(QStringLiteral("A database password is required"));
-    return password.toUtf8();
 }
 
-void applyKey(sqlite3* db, const QString& password)
+// The key text for a new file: the raw key where this layer derives it,
+// else the password.
+QByteArray newFileKey(sqlite3* db, const QString& password)
 {
-    const QByteArray key = keyBytes(password);
+    requirePassword(password);
+    QByteArray raw = DbNewFileRawKey(db, password);
+    return raw.isEmpty() ? DbPasswordKey(password) : raw;
+}
+
+void applyKey(sqlite3* db, QByteArray key)
+{
     sqlite3_key_v2(db, "main", key.constData(), int(key.size()));
+    WipeDbKey(key);
+}
+
+// The salt at the start of the file; empty when it cannot be read.
+QByteArray readSalt(const QString& fileName)
+{
+    QByteArray salt(DbSaltSize, '\0');
+    const int fd = ::open(DbSystemFileName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    const bool read = fd >= 0 && ::pread(fd, salt.data(), DbSaltSize, 0) == DbSaltSize;
+    if (fd >= 0)
+        ::close(fd);
+    return read ? salt : QByteArray();
 }
 
 } // namespace
@@ -84,7 +106,7 @@ std::unique_ptr<TDbConnection> TDbConnection::Create(const QString& FileName, co
     if (::stat(DbSystemFileName(FileName).constData(), &st) == 0 && st.st_size > 0)
         raiseFile("create", FileName, QStringLiteral("the file exists already"));
     std::unique_ptr<TDbConnection> c(new TDbConnection(OpenHandle(FileName, true), FileName, physical));
-    applyKey(c->FHandle, Password);
+    applyKey(c->FHandle, newFileKey(c->FHandle, Password));
     c->ApplyCipher("main", physical);
     // UTF-16 keeps every QString as it is, lone surrogates of undecodable
     // file names included. The engine records the encoding in the header
@@ -105,29 +127,47 @@ std::unique_ptr<TDbConnection> TDbConnection::Open(const QString& FileName, cons
     if (st.st_size == 0)
         raiseFile("open", FileName, QStringLiteral("the file is empty"));
 
-    // One connection for every try: the key is derived once, and a page
-    // size that does not fit fails on the first page without reading further.
+    // The key this layer derived, once for the file's salt in this process;
+    // the password itself where the engine's derivation is not known here
+    // or that key does not open the file.
+    requirePassword(Password);
     std::unique_ptr<TDbConnection> c(new TDbConnection(OpenHandle(FileName, false), FileName, 0));
-    applyKey(c->FHandle, Password);
-    c->Exec(QStringLiteral("PRAGMA main.cipher = 'aes-128-cbc'"));
+    QByteArray raw = DbRawKey(c->FHandle, Password, readSalt(FileName));
     QString why = QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB));
-    for (int32_t p = MinDbPageSize; p <= MaxDbPageSize; p *= 2) {
-        if (st.st_size % p != 0)
-            continue;
-        c->SetPageSize("main", p);
-        c->FPhysicalPageSize = p;
-        const int rc = sqlite3_exec(c->FHandle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
+    if (!raw.isEmpty()) {
+        applyKey(c->FHandle, raw);
+        if (c->FindPageSize(st.st_size, why))
             return c;
-        why = QString::fromUtf8(sqlite3_errmsg(c->FHandle));
-        // The key fits but the header counts more pages than the file holds.
-        if (rc == SQLITE_CORRUPT)
-            raiseFile("open", FileName, QStringLiteral("the file is damaged or truncated (%1)").arg(why));
-        if (rc != SQLITE_NOTADB)
-            raiseFile("open", FileName, why);
+        c.reset(new TDbConnection(OpenHandle(FileName, false), FileName, 0));
     }
+    applyKey(c->FHandle, DbPasswordKey(Password));
+    if (c->FindPageSize(st.st_size, why))
+        return c;
     raiseFile("open", FileName,
               QStringLiteral("the password is wrong, or the file is not a database of this program (%1)").arg(why));
+}
+
+// One connection for every try: the key is derived once, and a page size
+// that does not fit fails on the first page without reading further.
+bool TDbConnection::FindPageSize(int64_t FileSize, QString& Why)
+{
+    Exec(QStringLiteral("PRAGMA main.cipher = 'aes-128-cbc'"));
+    for (int32_t p = MinDbPageSize; p <= MaxDbPageSize; p *= 2) {
+        if (FileSize % p != 0)
+            continue;
+        SetPageSize("main", p);
+        FPhysicalPageSize = p;
+        const int rc = sqlite3_exec(FHandle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return true;
+        Why = QString::fromUtf8(sqlite3_errmsg(FHandle));
+        // The key fits but the header counts more pages than the file holds.
+        if (rc == SQLITE_CORRUPT)
+            raiseFile("open", FFileName, QStringLiteral("the file is damaged or truncated (%1)").arg(Why));
+        if (rc != SQLITE_NOTADB)
+            raiseFile("open", FFileName, Why);
+    }
+    return false;
 }
 
 void TDbConnection::ApplyCipher(const char* SchemaName, int32_t PhysicalPageSize)
@@ -167,11 +207,12 @@ int64_t TDbConnection::QueryInteger(const QString& Sql)
 void TDbConnection::Attach(const QString& FileName, const char* SchemaName, const QString& Password, int32_t PageSize)
 {
     const int32_t physical = PhysicalDbPageSize(PageSize);
-    const QByteArray key = keyBytes(Password);
+    QByteArray key = newFileKey(FHandle, Password);
     TDbStatement s(*this, QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(QLatin1String(SchemaName)),
                    DbFileContext("write", FileName));
     s.BindText(1, DbSystemFileName(FileName));
     s.BindBlob(2, key);
+    WipeDbKey(key);
     s.Step();
     ApplyCipher(SchemaName, physical);
 }

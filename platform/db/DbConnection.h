@@ -51,6 +51,9 @@ public:
 private:
     TDbConnection(sqlite3* Handle, const QString& FileName, int32_t PhysicalPageSize);
     static sqlite3* OpenHandle(const QString& FileName, bool Create);
+    // Tries each page size that divides the file's size with the key set;
+    // false, with the engine's reason in Why, when the key opens none.
+    bool FindPageSize(int64_t FileSize, QString& Why);
     void ApplyCipher(const char* SchemaName, int32_t PhysicalPageSize);
     void SetPageSize(const char* SchemaName, int32_t PhysicalPageSize);
 

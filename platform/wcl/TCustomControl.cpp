@@ -21,14 +21,24 @@ TCustomControl::~TCustomControl()
     FCanvas->OnChanged = nullptr;
 }
 
+namespace {
+
+int gSurfacesMade = 0;
+
+} // namespace
+
+int TCustomControl::SurfacesMade() { return gSurfacesMade; }
+
 // Keeps what the surface showed; new parts start in the control's colour.
 void TCustomControl::ResizeSurface()
 {
+    FSurfaceStale = false;
     TRect client = ClientRect();
     QSize size(std::max(0, client.Width()), std::max(0, client.Height()));
     if (FSurface->size() == size && !FSurface->isNull())
         return;
     QImage resized(size.isEmpty() ? QSize(0, 0) : size, QImage::Format_RGB32);
+    ++gSurfacesMade;
     if (!resized.isNull()) {
         resized.fill(ToQColor(Color()));
         if (!FSurface->isNull()) {
@@ -62,6 +72,7 @@ void TCustomControl::Paint()
 // Erases and paints the surface when the control asked to be painted.
 void TCustomControl::PaintRequest()
 {
+    UpdateSurface();
     if (!FNeedsPaint)
         return;
     FNeedsPaint = false;
@@ -84,6 +95,7 @@ void TCustomControl::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_PAINT: {
+        UpdateSurface();
         QEvent* e = CurrentEvent();
         std::weak_ptr<void> alive = AliveToken();
         PaintRequest();
@@ -106,6 +118,7 @@ void TCustomControl::Dispatch(TMessage& Message)
         break;
     }
     case WM_ERASEBKGND:
+        UpdateSurface();
         if (!ControlStyle().Contains(csOpaque) && !FSurface->isNull()) {
             QPainter p(FSurface.get());
             p.fillRect(FSurface->rect(), ToQColor(Color()));
@@ -113,7 +126,10 @@ void TCustomControl::Dispatch(TMessage& Message)
         Message.Result = 1;
         break;
     case WM_SIZE:
-        ResizeSurface();
+        if (Widget() && Widget()->isVisible())
+            ResizeSurface();
+        else
+            FSurfaceStale = true;
         TWinControl::Dispatch(Message);
         break;
     default:

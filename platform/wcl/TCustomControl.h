@@ -23,10 +23,22 @@ public:
 
     QString ClassName() const override { return QStringLiteral("TCustomControl"); }
 
-    TCanvas* Canvas() const { return FCanvas.get(); }
+    TCanvas* Canvas() const
+    {
+        UpdateSurface();
+        return FCanvas.get();
+    }
     // The window surface: what the client area shows.
-    QImage* Surface() const { return FSurface.get(); }
+    QImage* Surface() const
+    {
+        UpdateSurface();
+        return FSurface.get();
+    }
     void Invalidate() override;
+
+    // How many surface images controls have made in this process (for
+    // tests and benchmarks).
+    static int SurfacesMade();
 
 protected:
     // Draws the control on Canvas; the base draws nothing.
@@ -34,12 +46,21 @@ protected:
     void Dispatch(TMessage& Message) override;
 
 private:
+    // While the window is not on screen, size changes (each layout pass
+    // before the first showing makes several) only mark the surface; it is
+    // made to the client size once, when it is drawn on or shown.
+    void UpdateSurface() const
+    {
+        if (FSurfaceStale)
+            const_cast<TCustomControl*>(this)->ResizeSurface();
+    }
     void ResizeSurface();
     void PaintRequest();
     void SurfaceChanged(const TRect& Rect);
 
     std::unique_ptr<QImage> FSurface;
     std::unique_ptr<TCanvas> FCanvas;
+    bool FSurfaceStale = false;
     bool FNeedsPaint = true;
     bool FInPaint = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabasePassword.h"
 #include "platform/db/DbFileLock.h"
+#include "platform/db/DbKey.h"
 #include "platform/db/TDbDatabase.h"
 #include "platform/db/TDbQuery.h"
 #include "platform/rtl/Exception.h"
@@ -356,6 +357,26 @@ TEST_F(DMDataTest, TwoStartsAtOnceConvertTheFileOnceAndKeepTheBookmarks)
     EXPECT_EQ(Bookmarks(), bookmarks);
     EXPECT_TRUE(HasColumn(u"sftp"_qs, u"Remark"_qs));
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"quillon.abs"_qs});
+}
+
+// A start opens the file several times (the page-size check, the schema
+// statements, the final open); the slow key derivation runs once.
+TEST_F(DMDataTest, AStartDerivesTheDatabaseKeyOnce)
+{
+    // The first start, in a process of its own, makes the file.
+    ASSERT_EQ(WaitForChild(RunInChild([this] {
+                  FModule->CreateDataBase();
+                  return 0;
+              })),
+              0);
+    const int before = DbKeyDerivations();
+    FModule->CreateDataBase();
+    FModule->ReopenDatabase();
+    SetQuerySql(FModule->Query, {QStringLiteral("select count(*) as r from bookmarks")});
+    FModule->Query->Open();
+    EXPECT_EQ(FModule->Query->FieldByName(u"r"_qs)->AsString(), u"0"_qs);
+    FModule->DbDatabase1->Close();
+    EXPECT_EQ(DbKeyDerivations(), before + 1);
 }
 
 TEST(BookmarkDatabaseUse, IsOffOnlyForTheExecutableNamedQuillon)

@@ -1,10 +1,12 @@
 #include "DbTestSupport.h"
 #include "platform/db/DatabasePassword.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbKey.h"
 #include "platform/rtl/Exception.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -25,7 +27,60 @@ bool readableWith(const QString& file, const char* password, const char* cipher,
     return ok;
 }
 
+// Makes file with the plain engine under password, as a program that keys
+// the engine with the password itself does: one table, one row.
+bool madeByTheEngine(const QString& file, const char* password)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const QByteArray setup = QStringLiteral("PRAGMA key = '%1'; PRAGMA cipher = 'aes-128-cbc'; PRAGMA cipher_page_size = 4096;"
+                                            "CREATE TABLE t (v); INSERT INTO t VALUES ('row');")
+                                 .arg(QLatin1String(password))
+                                 .toUtf8();
+    const bool ok = sqlite3_exec(db, setup.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    return ok;
+}
+
 } // namespace
+
+// The slow key derivation runs once per password and file in a process, not
+// once per open; the key it gives is the engine's own, so files keyed with
+// the password open with it, and another password gets a key of its own.
+TEST_F(DbTest, TheKeyIsDerivedOncePerFileAndPassword)
+{
+    const QString first = Path(u"first.abs"_qs);
+    const QString second = Path(u"second.abs"_qs);
+    ASSERT_TRUE(madeByTheEngine(first, "Secretum1234"));
+    ASSERT_TRUE(madeByTheEngine(second, "Secretum1234"));
+    const QByteArray bytes = ReadFile(first);
+    const int before = DbKeyDerivations();
+
+    auto db = MakeDatabase(first);
+    auto q = MakeQuery(*db);
+    for (int open = 0; open < 3; ++open) {
+        EXPECT_EQ(Column(*q, {u"select v from t"_qs}, u"v"_qs), QStringList{u"row"_qs});
+        db->Close();
+    }
+    EXPECT_EQ(DbKeyDerivations(), before + 1);
+
+    auto other = MakeDatabase(second);
+    other->Open();
+    other->Close();
+    EXPECT_EQ(DbKeyDerivations(), before + 2);
+
+    // Another password: its own key, and the engine's own derivation once
+    // that key has failed.
+    auto wrong = MakeDatabase(first, u"Secretum1235"_qs);
+    EXPECT_THROW(wrong->Open(), EDatabaseError);
+    EXPECT_EQ(DbKeyDerivations(), before + 4);
+    db->Open();
+    EXPECT_EQ(DbKeyDerivations(), before + 4);
+    db->Close();
+    // Opening changed nothing: the engine still reads it with the password.
+    EXPECT_EQ(ReadFile(first), bytes);
+    EXPECT_TRUE(readableWith(first, "Secretum1234", "aes-128-cbc", 4096));
+}
 
 TEST_F(DbTest, CreatedFileIsEncryptedWithAes128UnderThePasswordAndKeepsItsLogicalPageSize)
 {

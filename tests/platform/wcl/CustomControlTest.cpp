@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -165,4 +166,30 @@ TEST_F(CustomControl, FontAndColourComeFromTheParentUntilSet)
     EXPECT_EQ(child->Color(), clRed);
     child->SetParentColor(true);
     EXPECT_EQ(child->Color(), clLime);
+}
+
+// Before its window shows, a control's size changes many times as the
+// layout settles; the surface is made once, at the size it shows with.
+TEST_F(CustomControl, ResizingBeforeTheWindowShowsMakesTheSurfaceOnce)
+{
+    std::unique_ptr<TForm> hidden(new TForm(nullptr));
+    auto* control = new Painted(hidden.get());
+    control->SetColor(clWhite);
+    control->SetParent(hidden.get());
+    const int before = TCustomControl::SurfacesMade();
+    for (int pass = 1; pass <= 20; ++pass)
+        control->SetBounds(0, 0, 50 + pass * 3, 30 + pass);
+    EXPECT_EQ(TCustomControl::SurfacesMade(), before);
+
+    ShowAndActivate(hidden.get());
+    const QImage surface = SurfaceOf(control);
+    EXPECT_EQ(TCustomControl::SurfacesMade(), before + 1);
+    EXPECT_EQ(surface.size(), QSize(110, 50));
+    EXPECT_EQ(at(surface, 2, 2), QColor(Qt::red)) << "painted once shown";
+    EXPECT_EQ(at(surface, 100, 40), QColor(Qt::white));
+
+    // On screen, each size change shows at once.
+    control->SetBounds(0, 0, 70, 20);
+    EXPECT_EQ(TCustomControl::SurfacesMade(), before + 2);
+    EXPECT_EQ(SurfaceOf(control).size(), QSize(70, 20));
 }
