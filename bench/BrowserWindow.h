@@ -217,7 +217,10 @@ struct TessaralWindow {
         QApplication::processEvents();
     }
 
-    ~TessaralWindow()
+    ~TessaralWindow() { Free(); }
+
+    // Frees the windows and the data module a start made.
+    static void Free()
     {
         delete fmFileView;
         fmFileView = nullptr;

@@ -77,17 +77,6 @@ struct Fixture : bench::FixtureRoot {
         return bench::Now() - begin;
     }
 
-    static void End()
-    {
-        delete fmFileView;
-        fmFileView = nullptr;
-        delete FrmSFTP;
-        FrmSFTP = nullptr;
-        delete DMData;
-        DMData = nullptr;
-        QApplication::processEvents();
-    }
-
     // The peer's database: created once, then opened with its password and
     // read. False when the engine refuses.
     bool PeerOpen(bool create) const
@@ -163,7 +152,7 @@ int main(int argc, char** argv)
         fixture.Start();
         CALLGRIND_TOGGLE_COLLECT;
         std::printf("surface images made by the start: %d\n", TCustomControl::SurfacesMade() - surfaces);
-        Fixture::End();
+        bench::TessaralWindow::Free();
         return 0;
     }
     gFixture = &fixture;
