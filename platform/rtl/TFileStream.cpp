@@ -1,7 +1,6 @@
 #include "platform/rtl/TFileStream.h"
 
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/FaultHook.h"
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysError.h"
@@ -89,13 +88,13 @@ bool OpenStreamsAllowWriting(uint64_t Device, uint64_t Inode)
     return true;
 }
 
-TFileStream::TFileStream(const QString& AFileName, uint16_t Mode) : FFileName(AFileName)
+TFileStream::TFileStream(const QString& AFileName, uint16_t Mode) : THandleStream(AFileName)
 {
     Open(AT_FDCWD, nullptr, Mode);
 }
 
 TFileStream::TFileStream(const TFolderHandle& Folder, const QByteArray& Name, const QString& AFileName, uint16_t Mode)
-    : FFileName(AFileName)
+    : THandleStream(AFileName)
 {
     Open(Folder.Fd(), &Name, Mode);
 }
@@ -154,59 +153,3 @@ TFileStream::~TFileStream()
         ::close(FHandle);
     }
 }
-
-int32_t TFileStream::Read(void* Buffer, int32_t Count)
-{
-    FLastError = InjectedFault(TFaultPoint::FileRead, FFileName);
-    if (FLastError)
-        return -1;
-    int32_t done = 0;
-    while (done < Count) {
-        const ssize_t n = ::read(FHandle, static_cast<char*>(Buffer) + done, size_t(Count - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            FLastError = errno;
-            return done > 0 ? done : -1;
-        }
-        if (n == 0)
-            break;
-        done += int32_t(n);
-    }
-    return done;
-}
-
-int32_t TFileStream::Write(const void* Buffer, int32_t Count)
-{
-    FLastError = InjectedFault(TFaultPoint::FileWrite, FFileName);
-    if (FLastError)
-        return -1;
-    int32_t done = 0;
-    while (done < Count) {
-        const ssize_t n = ::write(FHandle, static_cast<const char*>(Buffer) + done, size_t(Count - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            FLastError = errno;
-            return done > 0 ? done : -1;
-        }
-        done += int32_t(n);
-    }
-    return done;
-}
-
-int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin)
-{
-    const int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET : Origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
-    const off_t position = ::lseek(FHandle, off_t(Offset), whence);
-    FLastError = position < 0 ? errno : 0;
-    return int64_t(position);
-}
-
-int64_t TFileStream::Size()
-{
-    struct stat st {};
-    return fstat(FHandle, &st) == 0 ? int64_t(st.st_size) : -1;
-}
-
-QString TFileStream::LastErrorReason() const { return FLastError ? SysErrorMessage(FLastError) : QString(); }

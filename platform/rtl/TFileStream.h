@@ -6,8 +6,7 @@
 // is its own source, opened without sharing, is refused before it is
 // truncated. Only regular files (links followed) are opened.
 
-#include "platform/rtl/FileIdentity.h"
-#include "platform/rtl/TStream.h"
+#include "platform/rtl/THandleStream.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,7 +23,7 @@ constexpr uint16_t fmShareDenyNone = 0x0040;
 
 class TFolderHandle;
 
-class TFileStream : public TStream {
+class TFileStream : public THandleStream {
 public:
     // Mode is fmCreate (create, or empty an existing file; read and write) or
     // one of fmOpenRead, fmOpenWrite, fmOpenReadWrite, each combined with a
@@ -36,23 +35,8 @@ public:
     TFileStream(const TFolderHandle& Folder, const QByteArray& Name, const QString& AFileName, uint16_t Mode);
     ~TFileStream() override;
 
-    const QString& FileName() const { return FFileName; }
-    int Handle() const { return FHandle; }
-    TFileIdentity Identity() const { return FileIdentityOf(FHandle); }
-
-    int32_t Read(void* Buffer, int32_t Count) override;
-    int32_t Write(const void* Buffer, int32_t Count) override;
-    int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
-    int64_t Size() override;
-
     QString ClassName() const override { return QStringLiteral("TFileStream"); }
-
-    QString LastErrorReason() const override;
 
 private:
     void Open(int DirFd, const QByteArray* Name, uint16_t Mode);
-
-    QString FFileName;
-    int FHandle = -1;
-    int FLastError = 0;
 };

@@ -35,7 +35,7 @@ QByteArray temporaryName(const QByteArray& name)
 
 } // namespace
 
-TSaveFileStream::TSaveFileStream(const QString& FileName) : FFileName(FileName)
+TSaveFileStream::TSaveFileStream(const QString& FileName) : THandleStream(FileName)
 {
     FOwnFolder = TFolderHandle::Open(ExtractFileDir(FileName), true);
     if (!FOwnFolder.IsOpen())
@@ -50,7 +50,7 @@ TSaveFileStream::TSaveFileStream(const QString& FileName) : FFileName(FileName)
 }
 
 TSaveFileStream::TSaveFileStream(const TFolderHandle& Folder, const QByteArray& Name, const QString& FileName)
-    : FFileName(FileName), FDirFd(Folder.Fd()), FName(Name)
+    : THandleStream(FileName), FDirFd(Folder.Fd()), FName(Name)
 {
     Create();
 }
@@ -103,41 +103,6 @@ void TSaveFileStream::Create()
         }
     }
 }
-
-int32_t TSaveFileStream::Read(void*, int32_t)
-{
-    FLastError = EBADF;
-    return -1;
-}
-
-int32_t TSaveFileStream::Write(const void* Buffer, int32_t Count)
-{
-    FLastError = InjectedFault(TFaultPoint::FileWrite, FFileName);
-    if (FLastError)
-        return -1;
-    int32_t done = 0;
-    while (done < Count) {
-        const ssize_t n = ::write(FHandle, static_cast<const char*>(Buffer) + done, size_t(Count - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            FLastError = errno;
-            return done > 0 ? done : -1;
-        }
-        done += int32_t(n);
-    }
-    return done;
-}
-
-int64_t TSaveFileStream::Seek(int64_t Offset, TSeekOrigin Origin)
-{
-    const int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET : Origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
-    const off_t position = ::lseek(FHandle, off_t(Offset), whence);
-    FLastError = position < 0 ? errno : 0;
-    return int64_t(position);
-}
-
-QString TSaveFileStream::LastErrorReason() const { return FLastError ? SysErrorMessage(FLastError) : QString(); }
 
 int32_t TSaveFileStream::CopyFrom(TFileStream& Source, int32_t Count)
 {

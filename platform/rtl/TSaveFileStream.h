@@ -13,7 +13,7 @@
 // replaced itself, never written through.
 
 #include "platform/rtl/TFolderHandle.h"
-#include "platform/rtl/TStream.h"
+#include "platform/rtl/THandleStream.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,7 +23,7 @@
 
 class TFileStream;
 
-class TSaveFileStream : public TStream {
+class TSaveFileStream : public THandleStream {
 public:
     // Raise EFCreateError "Cannot create file "<target>". <reason>".
     explicit TSaveFileStream(const QString& FileName);
@@ -32,14 +32,7 @@ public:
     TSaveFileStream(const TFolderHandle& Folder, const QByteArray& Name, const QString& FileName);
     ~TSaveFileStream() override;
 
-    // The target's path.
-    const QString& FileName() const { return FFileName; }
-
-    // Write only: Read fails.
-    int32_t Read(void* Buffer, int32_t Count) override;
-    int32_t Write(const void* Buffer, int32_t Count) override;
-    int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
-    QString LastErrorReason() const override;
+    // FileName() is the target's path; the stream is for writing only.
 
     // Appends Count bytes read from Source's position, fewer only when
     // Source ends first; returns the number appended (0 at Source's end).
@@ -60,13 +53,10 @@ private:
     [[noreturn]] void Fail(const QString& Reason) const;
     int32_t CopyThroughBuffer(TFileStream& Source, int32_t Count);
 
-    QString FFileName;
     TFolderHandle FOwnFolder; // opened by the stream itself
     int FDirFd = -1;
     QByteArray FName;
     QByteArray FTempName;
-    int FHandle = -1;
-    int FLastError = 0;
     bool FReplacing = false;
     bool FKernelCopy = true;
     std::vector<char> FBuffer;

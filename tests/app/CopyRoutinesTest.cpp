@@ -1,5 +1,6 @@
 #include "app/DialogAnswers.h"
 #include "app/MessagePasses.h"
+#include "app/TreeSnapshot.h"
 #include "support/WclTest.h"
 #include "support/PrintQString.h"
 #include "platform/rtl/TempTree.h"
@@ -41,30 +42,6 @@ QByteArray ReadAll(const QString& path)
 qint64 SizeOf(const QString& path)
 {
     return QFileInfo(path).size();
-}
-
-// Every entry below a folder by relative path: a file's content, "<dir>"
-// for a folder, "-> text" for a symbolic link.
-QMap<QString, QByteArray> Snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        const QString rel = path.mid(root.size() + 1);
-        if (info.isSymLink()) {
-            char buffer[PATH_MAX];
-            const ssize_t n = ::readlink(path.toUtf8().constData(), buffer, sizeof buffer);
-            out[rel] = "-> " + QByteArray(buffer, n < 0 ? 0 : n);
-        } else if (info.isDir()) {
-            out[rel] = "<dir>";
-        } else {
-            out[rel] = ReadAll(path);
-        }
-    }
-    return out;
 }
 
 // The temporary files of a copy into Folder under way: hidden names

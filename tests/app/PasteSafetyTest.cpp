@@ -3,6 +3,7 @@
 // copied when part of it was not.
 
 #include "PasteTest.h"
+#include "TreeSnapshot.h"
 
 #include "platform/rtl/FaultHook.h"
 #include "platform/rtl/TDirectory.h"
@@ -24,27 +25,6 @@ mode_t ModeOf(const QString& path)
 {
     struct stat st {};
     return ::lstat(path.toUtf8().constData(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-// Every entry below a folder by relative path: a file's content, "<dir>"
-// for a folder, "-> text" for a symbolic link.
-QMap<QString, QByteArray> Snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        const QString rel = path.mid(root.size() + 1);
-        if (info.isSymLink())
-            out[rel] = "-> " + info.symLinkTarget().toUtf8();
-        else if (info.isDir())
-            out[rel] = "<dir>";
-        else
-            out[rel] = ReadAll(path);
-    }
-    return out;
 }
 
 // Makes the hook fail one operation on one path (the Nth time it comes)

@@ -9,22 +9,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace {
-
-QByteArray ReadAll(const QByteArray& rawPath)
-{
-    QByteArray out;
-    int fd = ::open(rawPath.constData(), O_RDONLY);
-    char buffer[4096];
-    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        out.append(buffer, n);
-    if (fd >= 0)
-        ::close(fd);
-    return out;
-}
-
-} // namespace
-
 TEST(TFileStream, ReadsWritesAndSeeks)
 {
     TempTree t;
@@ -36,7 +20,7 @@ TEST(TFileStream, ReadsWritesAndSeeks)
         out.SetPosition(6);
         out.WriteBuffer("WORLD", 5);
     }
-    EXPECT_EQ(ReadAll(t.Raw("data")), QByteArray("hello WORLD"));
+    EXPECT_EQ(ReadRaw(t.Raw("data")), QByteArray("hello WORLD"));
 
     TFileStream in(t.Path(u"data"_qs), fmOpenRead | fmShareExclusive);
     EXPECT_EQ(in.Size(), 11);
@@ -63,7 +47,7 @@ TEST(TFileStream, CreateEmptiesAnExistingFile)
     TempTree t;
     t.File("old", "previous content");
     { TFileStream out(t.Path(u"old"_qs), fmCreate); }
-    EXPECT_EQ(ReadAll(t.Raw("old")), QByteArray());
+    EXPECT_EQ(ReadRaw(t.Raw("old")), QByteArray());
 }
 
 TEST(TFileStream, OpenAndCreateErrorsNameTheFileAndTheReason)
@@ -123,7 +107,7 @@ TEST(TFileStream, ACopyTargetThatIsItsOwnSourceIsRefusedBeforeItIsEmptied)
         EXPECT_THROW(TFileStream(target, fmCreate), EFCreateError);
         EXPECT_THROW(TFileStream(target, fmOpenRead | fmShareDenyNone), EFOpenError);
     }
-    EXPECT_EQ(ReadAll(t.Raw("sub/source.txt")), QByteArray("the only copy"));
+    EXPECT_EQ(ReadRaw(t.Raw("sub/source.txt")), QByteArray("the only copy"));
 
     // Another file is not affected, and the source is free once closed.
     EXPECT_NO_THROW(TFileStream(t.Path(u"other"_qs), fmCreate | fmShareExclusive));

@@ -13,18 +13,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QByteArray& rawPath)
-{
-    QByteArray out;
-    int fd = ::open(rawPath.constData(), O_RDONLY);
-    char buffer[4096];
-    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        out.append(buffer, n);
-    if (fd >= 0)
-        ::close(fd);
-    return out;
-}
-
 // Every name in the folder, hidden ones included.
 QStringList Names(const TempTree& t)
 {
@@ -50,13 +38,13 @@ TEST(TSaveFileStream, TheTargetAppearsOnlyOnCommitWithItsPermissionBits)
     {
         TSaveFileStream stream(t.Path(u"target"_qs));
         stream.WriteBuffer("new content", 11);
-        EXPECT_EQ(ReadAll(t.Raw("target")), QByteArray("old"));
+        EXPECT_EQ(ReadRaw(t.Raw("target")), QByteArray("old"));
         const QStringList names = Names(t);
         ASSERT_EQ(names.size(), 2);
         EXPECT_TRUE(names[0].contains(QRegularExpression(u"^\\.target\\.[A-Za-z0-9]{6}$"_qs))) << names[0].toStdString();
         stream.Commit(0750);
     }
-    EXPECT_EQ(ReadAll(t.Raw("target")), QByteArray("new content"));
+    EXPECT_EQ(ReadRaw(t.Raw("target")), QByteArray("new content"));
     EXPECT_EQ(t.Mode("target"), mode_t(0750));
     EXPECT_EQ(Names(t), QStringList{u"target"_qs});
 }
@@ -72,7 +60,7 @@ TEST(TSaveFileStream, WithoutCommitTheTemporaryGoesAndTheTargetStays)
         second.WriteBuffer("two", 3);
         EXPECT_EQ(Names(t).size(), 3);
     }
-    EXPECT_EQ(ReadAll(t.Raw("target")), QByteArray("old"));
+    EXPECT_EQ(ReadRaw(t.Raw("target")), QByteArray("old"));
     EXPECT_EQ(Names(t), QStringList{u"target"_qs});
     {
         TSaveFileStream fresh(t.Path(u"fresh"_qs));
@@ -95,7 +83,7 @@ TEST(TSaveFileStream, CopyFromMovesTheBytesToTheSourcesEndAndFailsAsInjected)
         EXPECT_EQ(target.CopyFrom(source, 61440), 0);
         target.Commit(0644);
     }
-    EXPECT_EQ(ReadAll(t.Raw("copy")), data);
+    EXPECT_EQ(ReadRaw(t.Raw("copy")), data);
 
     struct Case {
         TFaultPoint Point;
@@ -156,8 +144,8 @@ TEST(TSaveFileStream, ALinkUnderTheTargetsNameIsReplacedNotWrittenThrough)
         stream.WriteBuffer("new", 3);
         stream.Commit(0644);
     }
-    EXPECT_EQ(ReadAll(t.Raw("elsewhere")), QByteArray("keep"));
-    EXPECT_EQ(ReadAll(t.Raw("target")), QByteArray("new"));
+    EXPECT_EQ(ReadRaw(t.Raw("elsewhere")), QByteArray("keep"));
+    EXPECT_EQ(ReadRaw(t.Raw("target")), QByteArray("new"));
     struct stat st {};
     ASSERT_EQ(::lstat(t.Raw("target").constData(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));

@@ -85,4 +85,17 @@ inline struct tm LocalMoment(int year, int month, int day, int hour, int min, in
     return t;
 }
 
+// The whole content of the file at a raw path (empty when it cannot be read).
+inline QByteArray ReadRaw(const QByteArray& rawPath)
+{
+    QByteArray out;
+    int fd = ::open(rawPath.constData(), O_RDONLY);
+    char buffer[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    if (fd >= 0)
+        ::close(fd);
+    return out;
+}
+
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
