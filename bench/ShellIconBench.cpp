@@ -3,155 +3,123 @@
 //  - Tessaral: the main window's file list showing a folder of 4,000 files
 //    of eight types; each step moves one page down (PgDn, not timed) and
 //    then times the icon loader (TFrmSFTP::LoadFileIcon) for the rows in
-//    view, inside the list's update bracket: the shell's icon and type name per file row, the list's own image
-//    list rebuilt;
-//  - the peer: for the same number of file names of the same folder,
-//    QFileIconProvider's icon drawn at the list's picture size and the MIME
-//    database's type comment.
-// The summary prints the time per served row of each side and their ratio
-// (below 1.0: Tessaral is ahead).
+//    view, inside the list's update bracket: the shell's icon and type name
+//    per file row, the list's own image list rebuilt;
+//  - the peer: for as many file names of the same folder, QFileIconProvider's
+//    icon drawn at the list's picture size and the MIME database's type
+//    comment.
+// Each repetition takes 100 steps on each side; the summary prints the
+// time per served row.
 
-#include "app/UDmData.h"
-#include "app/USFTP.h"
-#include "platform/wcl/TApplication.h"
+#include "BrowserWindow.h"
+#include "BenchFiles.h"
+
 #include "platform/wcl/TImageList.h"
-#include "treelist/TreeListView.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QFont>
-#include <QKeyEvent>
 #include <QMimeDatabase>
-#include <QTemporaryDir>
-#include <QWidget>
-
-#include "BenchSummary.h"
-
-#include <benchmark/benchmark.h>
+#include <QPixmap>
 
 #include <cstdio>
 
 namespace {
 
 constexpr int kFiles = 4000;
+constexpr int kSteps = 100;
 
-const QTemporaryDir& Folder()
-{
-    static const QTemporaryDir dir = [] {
-        QTemporaryDir d;
+struct Fixture : bench::FixtureRoot {
+    QString Folder = Path("icons");
+
+    bool Make()
+    {
+        const std::string folder = bench::Local(Folder);
+        if (!Dir.isValid() || !bench::MakeFolder(folder))
+            return false;
         static const char* const exts[] = {".txt", ".pdf", ".jpg", ".png", ".mp3", ".zip", ".cpp", ".md"};
-        QDir root(d.path());
+        char name[64];
         for (int i = 0; i < kFiles; ++i) {
-            QFile file(root.filePath(QStringLiteral("file %1%2").arg(i, 5, 10, QChar(u'0')).arg(QLatin1String(exts[i % 8]))));
-            if (!file.open(QIODevice::WriteOnly))
-                std::fprintf(stderr, "cannot create %s\n", qPrintable(file.fileName()));
+            std::snprintf(name, sizeof name, "/file %05d%s", i, exts[i % 8]);
+            if (!bench::WriteFile(folder + name, 0))
+                return false;
         }
-        return d;
-    }();
-    return dir;
-}
-
-// Rows served by one step, for the time per row.
-int gRowsPerStep = 0;
-
-void PressKey(QWidget* widget, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-    QApplication::processEvents();
-}
-
-void ScrollStep_Tessaral(benchmark::State& state)
-{
-    QTemporaryDir dbDir;
-    Application->CreateForm(DMData);
-    DMData->MYAPPPATH = dbDir.path() + QLatin1Char('/');
-    Application->CreateForm(FrmSFTP);
-    FrmSFTP->IsExplorer = true;
-    FrmSFTP->FormShow(Application);
-    FrmSFTP->Show();
-    FrmSFTP->OpenLocalDir(Folder().path(), QString());
-    QApplication::processEvents();
-    TTreeListView* view = FrmSFTP->FileViewLocalNew;
-    QWidget* widget = view->Widget();
-    widget->setFocus();
-    gRowsPerStep = view->VisibleRowCount() + 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const int top = view->TopItemVisualIndex();
-        PressKey(widget, Qt::Key_PageDown);
-        if (view->TopItemVisualIndex() == top)
-            PressKey(widget, Qt::Key_Home);
-        // Inside the update bracket, as every caller runs it; the closing
-        // re-sort is not the loader's work.
-        view->BeginUpdate();
-        state.ResumeTiming();
-        FrmSFTP->LoadFileIcon(view, FrmSFTP->ImageListLocal, FrmSFTP->GetLocalRootDir());
-        state.PauseTiming();
-        view->EndUpdate();
-        state.ResumeTiming();
+        return true;
     }
-    state.SetItemsProcessed(state.iterations() * gRowsPerStep);
-    delete FrmSFTP;
-    FrmSFTP = nullptr;
-    delete DMData;
-    DMData = nullptr;
-    QApplication::processEvents();
-}
+};
 
-void ScrollStep_QFileIconProvider(benchmark::State& state)
+Fixture* gFixture = nullptr;
+
+// Tessaral's loader for the rows in view after each page step; the peer's
+// work for as many names of the folder.
+void ScrollStep(benchmark::State& state)
 {
-    const QStringList names = QDir(Folder().path()).entryList(QDir::Files, QDir::Name);
+    bench::TessaralWindow window;
+    window.List(gFixture->Folder);
+    TTreeListView* view = window.View();
+    bench::PaintCounter paints(window.ViewWidget());
+    window.ViewWidget()->setFocus();
+    const int rows = view->VisibleRowCount() + 1;
+
+    const QStringList names = QDir(gFixture->Folder).entryList(QDir::Files, QDir::Name);
     const QFileIconProvider icons;
     const QMimeDatabase types;
-    int first = 0;
-    QList<QPixmap> pictures;
-    QStringList typeNames;
+
     for (auto _ : state) {
-        pictures.clear();
-        typeNames.clear();
-        if (first + gRowsPerStep > names.size())
-            first = 0;
-        for (int i = first; i < first + gRowsPerStep; ++i) {
-            const QFileInfo info(Folder().path() + QLatin1Char('/') + names[i]);
-            pictures.append(icons.icon(info).pixmap(20, 20));
-            typeNames.append(types.mimeTypeForFile(info).comment());
+        double ours = 0;
+        for (int step = 0; step < kSteps; ++step) {
+            const int top = view->TopItemVisualIndex();
+            bench::PressKeyAndWaitForPaint(window.ViewWidget(), paints, Qt::Key_PageDown);
+            if (view->TopItemVisualIndex() == top)
+                bench::PressKeyAndWaitForPaint(window.ViewWidget(), paints, Qt::Key_Home);
+            // Inside the update bracket, as every caller runs it; the
+            // closing re-sort is not the loader's work.
+            view->BeginUpdate();
+            const double start = bench::Now();
+            FrmSFTP->LoadFileIcon(view, FrmSFTP->ImageListLocal, FrmSFTP->GetLocalRootDir());
+            ours += bench::Now() - start;
+            view->EndUpdate();
         }
-        first += gRowsPerStep;
-        benchmark::DoNotOptimize(pictures);
+
+        QList<QPixmap> pictures;
+        QStringList typeNames;
+        const double start = bench::Now();
+        for (int step = 0, first = 0; step < kSteps; ++step, first += rows) {
+            if (first + rows > names.size())
+                first = 0;
+            pictures.clear();
+            typeNames.clear();
+            for (int i = first; i < first + rows; ++i) {
+                const QFileInfo info(gFixture->Folder + QLatin1Char('/') + names[i]);
+                pictures.append(icons.icon(info).pixmap(20, 20));
+                typeNames.append(types.mimeTypeForFile(info).comment());
+            }
+        }
+        const double peer = bench::Now() - start;
+        benchmark::DoNotOptimize(typeNames);
+
+        state.SetIterationTime(ours);
+        const double served = double(kSteps) * rows;
+        state.counters["ours_us_row"] = ours * 1e6 / served;
+        state.counters["peer_us_row"] = peer * 1e6 / served;
     }
-    state.SetItemsProcessed(state.iterations() * gRowsPerStep);
 }
 
 } // namespace
 
-BENCHMARK(ScrollStep_Tessaral)->Name("ScrollStep/Tessaral")->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(ScrollStep_QFileIconProvider)->Name("ScrollStep/QFileIconProvider")->Unit(benchmark::kMicrosecond)->Iterations(200);
-
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    Application->Initialize();
-    Application->SetTitle(QStringLiteral("Tessaral"));
-    if (!Folder().isValid())
-        return 1;
+    bench::Program program(argc, argv);
+    Fixture fixture;
+    if (!fixture.Make())
+        return bench::Program::Fail("the folder of 4,000 files");
+    gFixture = &fixture;
 
-    benchmark::Initialize(&argc, argv);
     bench::SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    program.Run(reporter, {{"ScrollStepIcons", ScrollStep}});
 
-    const double rows = gRowsPerStep > 0 ? gRowsPerStep : 1;
-    std::printf("\n%-34s %14s %14s %8s\n", "task", "Tessaral", "QFileIconProv.", "ratio");
-    bench::PrintLine("icons + types after a scroll step", "us per row", reporter.Time("ScrollStep/Tessaral") / rows,
-                     reporter.Time("ScrollStep/QFileIconProvider") / rows);
-    benchmark::Shutdown();
+    bench::SummaryTable table;
+    table.Line("icons + types of the rows in view after a PgDn", "QFileIconProvider + QMimeDatabase", "us/row",
+               reporter.Figure("ScrollStepIcons", "ours_us_row"), reporter.Figure("ScrollStepIcons", "peer_us_row"));
+    table.Print();
     return 0;
 }
