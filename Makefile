@@ -9,12 +9,20 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
+# Without a login session (a container, CI) there is no runtime folder, and
+# Qt says so on every start of the browser and of each test program: a
+# private one in the build folder serves instead.
+ifeq ($(XDG_RUNTIME_DIR),)
+export XDG_RUNTIME_DIR := $(abspath $(BUILD_DIR))/runtime
+endif
+
 .PHONY: deps configure build run test bench clean
 
 deps:
 	scripts/install-deps
 
 configure: deps
+	mkdir -p $(BUILD_DIR) && mkdir -p -m 0700 $(XDG_RUNTIME_DIR)
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 build: configure
