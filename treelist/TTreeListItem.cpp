@@ -214,6 +214,7 @@ void TTreeListItem::Expand()
     if (F_Expanded)
         return;
     F_Expanded = true;
+    F_TreeListView->f_shownRowCount = -1;
     F_TreeListView->internRepaint();
     if (F_TreeListView->OnItemExpanded)
         F_TreeListView->OnItemExpanded(F_TreeListView, this);
@@ -224,6 +225,7 @@ void TTreeListItem::Collapse()
     if (!F_Expanded)
         return;
     F_Expanded = false;
+    F_TreeListView->f_shownRowCount = -1;
     F_TreeListView->internRepaint();
     if (F_TreeListView->OnItemCollapsed)
         F_TreeListView->OnItemCollapsed(F_TreeListView, this);

@@ -24,9 +24,12 @@ TTreeListItem* TTreeListItems::Get(int32_t Index) const
 void TTreeListItems::Put(int32_t Index, TTreeListItem* Item)
 {
     TList::Put(Index, static_cast<TObject*>(Item));
-    // No event reports the write; the level's order is no longer known.
-    if (F_TreeListView)
+    // No event reports the write; the level's order and row count are no
+    // longer known.
+    if (F_TreeListView) {
         F_TreeListView->f_sortState.Forget();
+        F_TreeListView->f_shownRowCount = -1;
+    }
 }
 
 // Once in the list the item belongs to it, also when a change handler raises.
@@ -56,4 +59,34 @@ TTreeListItem* TTreeListItems::Add(TTreeListItem* Parent, const QString& caption
     if (!Parent)
         return Add(caption);
     return Parent->F_SubItems->Add(caption);
+}
+
+// Keeps the view's account of what changed since its last sort and of how
+// many rows it shows.
+void TTreeListItems::changed(TListEventTyp typ)
+{
+    if (!F_TreeListView)
+        return;
+    if (typ != levBeginEdit && typ != levEndEdit && typ != levSort && typ != levExchange && typ != levMove)
+        F_TreeListView->f_shownRowCount = -1;
+    TTreeListSortState& state = F_TreeListView->f_sortState;
+    switch (typ) {
+    case levBeginEdit:
+    case levEndEdit:
+        break;
+    case levAdd:
+        state.ItemAppended(this, Get(Count() - 1), Count() - 1);
+        break;
+    case levDelete:
+    case levClear:
+        state.ItemsRemoved();
+        break;
+    case levSort:
+        if (!state.Sorting())
+            state.Forget();
+        break;
+    default:
+        state.Forget();
+        break;
+    }
 }

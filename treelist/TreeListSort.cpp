@@ -165,32 +165,6 @@ void TTreeListItems::sortChangedItems(const std::vector<TTreeListSortState::TCha
     notify(levSort);
 }
 
-void TTreeListItems::changed(TListEventTyp typ)
-{
-    if (!F_TreeListView)
-        return;
-    TTreeListSortState& state = F_TreeListView->f_sortState;
-    switch (typ) {
-    case levBeginEdit:
-    case levEndEdit:
-        break;
-    case levAdd:
-        state.ItemAppended(this, itemOf(List()[Count() - 1]), Count() - 1);
-        break;
-    case levDelete:
-    case levClear:
-        state.ItemsRemoved();
-        break;
-    case levSort:
-        if (!state.Sorting())
-            state.Forget();
-        break;
-    default:
-        state.Forget();
-        break;
-    }
-}
-
 // ---------------------------------------------------------------- the view
 
 // Compares only what changed since the last sort: nothing when nothing did,

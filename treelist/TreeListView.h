@@ -365,6 +365,9 @@ protected:
     bool f_repaintMessageQueued = false;
     // What changed since the last sort.
     TTreeListSortState f_sortState;
+    // The top-level list's count of shown rows (GetRealItemCount), -1 until
+    // counted again after a change of the items or of an expansion.
+    int32_t f_shownRowCount = -1;
 
     friend class TTreeListItem;
     friend class TTreeListItems;

@@ -85,8 +85,10 @@ void TTreeListView::SetSelected(TTreeListItem* Value)
 
 void TTreeListView::deselectAll(TTreeListItems* list)
 {
+    // Once no item is selected any more, the rest of the walk would change
+    // nothing: a long list is not walked past its last selected row.
     withRedrawBlock([&] {
-        for (int32_t i = 0; i < list->Count(); ++i) {
+        for (int32_t i = 0; i < list->Count() && F_SelCount > 0; ++i) {
             TTreeListItem* item = list->Get(i);
             item->SetSelected(false);
             if (item->SubItems()->Count() > 0)
@@ -215,7 +217,9 @@ void TTreeListView::UpdateScrollSizeV()
 {
     if (InternOptions_tlio.Contains(tlioDeleting) || InternOptions_tlio.Contains(tlioUpdating) || f_RedrawBlock > 0)
         return;
-    const int32_t n = F_Items->GetRealItemCount({});
+    if (f_shownRowCount < 0)
+        f_shownRowCount = F_Items->GetRealItemCount({});
+    const int32_t n = f_shownRowCount;
     const int32_t v = VisibleRowCount();
     if (n - v - 1 > F_VScroll->Min()) {
         setRange(F_VScroll, n - 1, v, v);

@@ -2,6 +2,8 @@
 
 #include "platform/wcl/WinApi.h"
 
+#include <functional>
+
 namespace {
 
 class Selection : public ViewOnForm {
@@ -287,3 +289,43 @@ TEST_F(Selection, HorizontalChangesAreCarriedOutAtMostEvery20Milliseconds)
 }
 
 } // namespace
+
+TEST_F(Selection, TheVerticalRangeFollowsEveryChangeOfTheShownRows)
+{
+    view->SetClientHeight(clientHeightFor(view, 5));
+    addRows(10);
+    TTreeListItem* parent = view->Items()->Get(0);
+    for (int i = 0; i < 4; ++i)
+        parent->SubItems()->Add(QStringLiteral("child %1").arg(i));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int32_t rows;
+    };
+    const Case cases[] = {
+        {"children added", [] {}, 14},
+        {"collapsed", [&] { parent->Collapse(); }, 10},
+        {"a row added to the collapsed parent", [&] { parent->SubItems()->Add(QStringLiteral("x")); }, 10},
+        {"expanded", [&] { parent->Expand(); }, 15},
+        {"a child removed", [&] { parent->SubItems()->RemoveObject(parent->SubItems()->Get(0)); }, 14},
+        {"the parent written over by a plain row",
+         [&] {
+             TTreeListItem* plain = view->Items()->Get(9);
+             view->Items()->Delete(9);
+             view->Items()->Put(0, plain);
+             delete parent;
+         },
+         9},
+        {"rows inserted", [&] { view->Items()->InsertObject(0, new TTreeListItem(nullptr, view, QStringLiteral("i"))); }, 10},
+        {"cleared", [&] { view->Items()->Clear(); }, 0},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        view->EndUpdate();
+        if (c.rows > 5) {
+            EXPECT_EQ(view->F_VScroll->Max(), c.rows) << c.what;
+        } else {
+            EXPECT_FALSE(view->F_VScroll->Enabled()) << c.what;
+        }
+    }
+}
