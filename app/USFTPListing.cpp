@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,37 @@ QString AttributeLetters(int32_t Attr)
     return letters;
 }
 
+char16_t lowerAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+// Whether A comes before B in code unit order after lower-casing the ASCII
+// letters, without copying either name.
+bool beforeAsciiLowered(const QString& A, const QString& B)
+{
+    const char16_t* a = reinterpret_cast<const char16_t*>(A.constData());
+    const char16_t* b = reinterpret_cast<const char16_t*>(B.constData());
+    const qsizetype n = std::min(A.size(), B.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = lowerAscii(a[i]);
+        const char16_t cb = lowerAscii(b[i]);
+        if (ca != cb)
+            return ca < cb;
+    }
+    return A.size() < B.size();
+}
+
+// The kind-and-name rule: the higher kind code first (the ".." row, then
+// folders, then files), then the names compared code unit by code unit
+// after lower-casing the ASCII letters; never equal, equal names give +1.
+int32_t KindAndNameOrder(int32_t Kind1, const QString& Name1, int32_t Kind2, const QString& Name2)
+{
+    if (Kind1 != Kind2)
+        return Kind2 - Kind1;
+    return beforeAsciiLowered(Name1, Name2) ? -1 : 1;
+}
+
 // The longest stretch a listing adds rows without letting messages through.
 constexpr uint32_t kListingPassInterval = 50;
 
@@ -57,6 +89,15 @@ public:
 private:
     bool& FFlag;
     bool FBefore;
+};
+
+// One entry of the folder being listed, with the texts of its row.
+struct TListedEntry {
+    QString Name;
+    int32_t Kind;
+    QString Size;
+    QString Date;
+    QString Attributes;
 };
 
 TTreeListItem* AddRow(TTreeListView* View, const std::array<QString, 5>& Cells, const QString& Kind)
@@ -117,6 +158,11 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         return generation == FListingGeneration;
     };
 
+    // The folder is read first and its rows added afterwards in the order
+    // the list's sort gives them, which that sort then only confirms: a
+    // large folder is not sorted through its rows' cells, and the rows lie
+    // in memory in the order they are shown.
+    std::vector<TListedEntry> entries;
     TSearchRec entry;
     int32_t lastTime = 0;
     if (FindFirst(IncludeTrailingPathDelimiter(fullPath) + QStringLiteral("*.*"), faAnyFile, entry) == 0) {
@@ -130,24 +176,32 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
                 continue;
             if (entry.Name == QStringLiteral("..")) {
                 if (!isRoot)
-                    AddRow(view, {entry.Name}, QStringLiteral("2"));
+                    entries.push_back({entry.Name, 2, {}, {}, {}});
                 continue;
             }
-            const QString date = DateTimeToStr(FileDateToDateTime(lastTime));
             const int32_t attr = entry.Attr();
-            const QString attributes = AttributeLetters(attr);
             const bool folder = attr & faDirectory;
-            if (folder)
-                AddRow(view, {entry.Name, QStringLiteral("Folder"), QString(), date, attributes}, QStringLiteral("1"));
-            else
-                AddRow(view, {entry.Name, QString(), FormatFileSize(entry.Size()), date, attributes},
-                       QStringLiteral("0"));
-            if ((folder || GetTickCount() - lastPass >= kListingPassInterval) && !passMessages()) {
+            entries.push_back({entry.Name, folder ? 1 : 0, folder ? QString() : FormatFileSize(entry.Size()),
+                               DateTimeToStr(FileDateToDateTime(lastTime)), AttributeLetters(attr)});
+            if (GetTickCount() - lastPass >= kListingPassInterval && !passMessages()) {
                 FindClose(entry);
                 return true;
             }
         } while (FindNext(entry) == 0);
         FindClose(entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const TListedEntry& a, const TListedEntry& b) {
+        return KindAndNameOrder(a.Kind, a.Name, b.Kind, b.Name) < 0;
+    });
+    for (const TListedEntry& e : entries) {
+        if (e.Kind == 2)
+            AddRow(view, {e.Name}, QStringLiteral("2"));
+        else if (e.Kind == 1)
+            AddRow(view, {e.Name, QStringLiteral("Folder"), QString(), e.Date, e.Attributes}, QStringLiteral("1"));
+        else
+            AddRow(view, {e.Name, QString(), e.Size, e.Date, e.Attributes}, QStringLiteral("0"));
+        if ((e.Kind == 1 || GetTickCount() - lastPass >= kListingPassInterval) && !passMessages())
+            return true;
     }
 
     view->sort();
@@ -194,38 +248,11 @@ QString TFrmSFTP::FormatFileSize(int64_t Size) const
     return FormatFloat(QStringLiteral("###0.##"), quotient) + QLatin1Char(' ') + QLatin1String(units[e]);
 }
 
-namespace {
-
-char16_t lowerAscii(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-}
-
-// Whether A comes before B in code unit order after lower-casing the ASCII
-// letters, without copying either name.
-bool beforeAsciiLowered(const QString& A, const QString& B)
-{
-    const char16_t* a = reinterpret_cast<const char16_t*>(A.constData());
-    const char16_t* b = reinterpret_cast<const char16_t*>(B.constData());
-    const qsizetype n = std::min(A.size(), B.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ca = lowerAscii(a[i]);
-        const char16_t cb = lowerAscii(b[i]);
-        if (ca != cb)
-            return ca < cb;
-    }
-    return A.size() < B.size();
-}
-
-} // namespace
 
 void TFrmSFTP::FileViewLocalNewCompareItems(TObject*, TTreeListItem* item1, TTreeListItem* item2, int32_t& result)
 {
-    result = KindCodeOf(item2->CellText(10), 0) - KindCodeOf(item1->CellText(10), 0);
-    if (result != 0)
-        return;
-    // Never equal: equal names give +1.
-    result = beforeAsciiLowered(item1->CellText(0), item2->CellText(0)) ? -1 : 1;
+    result = KindAndNameOrder(KindCodeOf(item1->CellText(10), 0), item1->CellText(0), KindCodeOf(item2->CellText(10), 0),
+                              item2->CellText(0));
 }
 
 void TFrmSFTP::FileViewLocalNewClick(TObject*)
