@@ -5,6 +5,7 @@
 // Its commands live in one source file per concern (USFTP*.cpp); the
 // components are created by its form description (forms/FrmSFTP.cpp).
 
+#include "platform/rtl/FileIdentity.h"
 #include "platform/rtl/TAtomicBool.h"
 #include "platform/rtl/TDateTime.h"
 #include "platform/wcl/TForm.h"
@@ -19,7 +20,6 @@ class TActionList;
 class TButton;
 class TEdit;
 class TFrmResult;
-struct TFileIdentity;
 class TImageList;
 class TLabel;
 class TMemo;
@@ -275,8 +275,10 @@ extern QString strLocate;
 QString CopyFileWithProgress(const QString& Source, const QString& Target, TProgressBar* Bar, TLabel* FromLabel,
                              TLabel* ToLabel, TFileIdentity* Copied = nullptr);
 bool ForceLocalDirectories(const QString& Dir);
+// Copied, when given, gathers what the copy copied: every file as it was
+// read to its end, every link.
 bool CopyLocalDirectory(QString Source, QString Target, const QString& Mask, TMemo* LogMemo, TProgressBar* Bar,
-                        bool Ask);
+                        bool Ask, TFileIdentities* Copied = nullptr);
 
 // Counting for Properties (USFTPPropertiesCommand.cpp).
 int64_t GetLocalFileSize(const QString& FileName);

@@ -175,14 +175,14 @@ struct TFolderAt {
 };
 
 QString CopyFileWithProgress(const TFolderAt& From, const TFolderAt& To, const TFolderEntry& Entry, TProgressBar* Bar,
-                             TLabel* FromLabel, TLabel* ToLabel)
+                             TLabel* FromLabel, TLabel* ToLabel, TFileIdentity* Copied)
 {
     const QString source = From.PathOf(Entry.Name), target = To.PathOf(Entry.Name);
     return CopyFileBetween(
         source, target,
         [&] { return std::make_unique<TFileStream>(From.Handle, Entry.Bytes, source, fmOpenRead | fmShareExclusive); },
         [&] { return std::make_unique<TSaveFileStream>(To.Handle, Entry.Bytes, target); }, Bar, FromLabel, ToLabel,
-        nullptr);
+        Copied);
 }
 
 QString FolderError(const char16_t* What, const QString& Path, int Error)
@@ -196,10 +196,17 @@ QString FolderError(const char16_t* What, const QString& Path, int Error)
 // tree is not limited by the length of a path.
 class TFolderCopy {
 public:
-    TFolderCopy(const QString& Mask, TMemo* LogMemo, TProgressBar* Bar, bool Ask)
+    TFolderCopy(const QString& Mask, TMemo* LogMemo, TProgressBar* Bar, bool Ask, TFileIdentities* Copied)
         : FMask(Mask), FLogMemo(LogMemo), FBar(Bar), FAsk(Ask), FFromLabel(FrmSFTP ? FrmSFTP->LLocalFile : nullptr),
-          FToLabel(FrmSFTP ? FrmSFTP->LRemoteFile : nullptr)
+          FToLabel(FrmSFTP ? FrmSFTP->LRemoteFile : nullptr), FCopied(Copied)
     {
+    }
+
+    // Something the copy copied.
+    void Copied(const TFileIdentity& Entry)
+    {
+        if (FCopied && Entry.Size >= 0)
+            FCopied->insert(Entry);
     }
 
     bool CopyTop(const QString& Source, const QString& Target)
@@ -279,12 +286,16 @@ private:
                 // A link to a folder is copied as a link: the copy never
                 // enters what lies outside the chosen tree.
                 try {
+                    const TFileIdentity link = FileIdentityOf(From.Handle, entry.Bytes);
                     CopySymLink(From.Handle, To.Handle, entry.Bytes, From.PathOf(entry.Name), To.PathOf(entry.Name));
+                    Copied(link);
                 } catch (const Exception& E) {
                     err = E.Message();
                 }
             } else {
-                err = CopyFileWithProgress(From, To, entry, FBar, FFromLabel, FToLabel);
+                TFileIdentity copied;
+                err = CopyFileWithProgress(From, To, entry, FBar, FFromLabel, FToLabel, &copied);
+                Copied(copied);
             }
             if (!err.isEmpty()) {
                 Result = false;
@@ -314,6 +325,7 @@ private:
     bool FAsk;
     TLabel* FFromLabel;
     TLabel* FToLabel;
+    TFileIdentities* FCopied;
 };
 
 } // namespace
@@ -337,7 +349,7 @@ bool ForceLocalDirectories(const QString& Dir)
 }
 
 bool CopyLocalDirectory(QString Source, QString Target, const QString& Mask, TMemo* LogMemo, TProgressBar* Bar,
-                        bool Ask)
+                        bool Ask, TFileIdentities* Copied)
 {
     if (!CopyRunning)
         return true;
@@ -352,12 +364,14 @@ bool CopyLocalDirectory(QString Source, QString Target, const QString& Mask, TMe
     // Messages are processed after every block and entry, so that Stop is
     // heard; the window repaints once a frame, not once a file.
     const TPaintThrottle throttle;
-    TFolderCopy copy(Mask, LogMemo, Bar, Ask);
+    TFolderCopy copy(Mask, LogMemo, Bar, Ask, Copied);
     // A link to a folder is copied as a link, at the top as below it.
     const int32_t attr = FileGetAttr(Source);
     if (attr != faInvalid && (attr & faSymLink)) {
         try {
+            const TFileIdentity link = FileIdentityOf(Source);
             CopySymLink(Source, Target);
+            copy.Copied(link);
             return true;
         } catch (const Exception& E) {
             copy.Failed(E.Message());

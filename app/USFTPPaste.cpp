@@ -27,6 +27,8 @@
 namespace {
 
 const QString LineBreak = QStringLiteral("\n\r");
+// The log line's end for a cut source that is not removed.
+const QString ChangedDuringTheCopy = QStringLiteral(" changed during the copy and was not removed");
 
 // Raised into the worker by a synchronous call once the window is going:
 // the worker ends without touching it again.
@@ -218,17 +220,23 @@ void TFrmSFTP::PasteWorker()
                     if (FileIdentityOf(source) == copied)
                         TFile::Delete(source);
                     else
-                        addLogLine(source + u" changed during the copy and was not removed"_qs);
+                        addLogLine(source + ChangedDuringTheCopy);
                 }
             } else {
                 bool goOn = true;
                 onUserInterface([&] {
-                    if (!CopyLocalDirectory(source, newFileName, u"*.*"_qs, LogMemo(), ProgressCopy, true)) {
+                    TFileIdentities copied;
+                    if (!CopyLocalDirectory(source, newFileName, u"*.*"_qs, LogMemo(), ProgressCopy, true, &copied)) {
                         goOn = AskToContinue(u"Can not copy: "_qs + source);
                         if (!goOn)
                             PanelProgress->Hide();
                     } else if (cut && CopyRunning) {
-                        TDirectory::Delete(source, true);
+                        // Only what was copied goes: a file another program
+                        // changed or added meanwhile stays, with its folders.
+                        TDirectory::Delete(source, copied, [](const QString& Kept) {
+                            if (TMemo* log = LogMemo())
+                                log->Lines()->Add(Kept + ChangedDuringTheCopy);
+                        });
                     }
                 });
                 if (!goOn)

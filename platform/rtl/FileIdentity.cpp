@@ -1,18 +1,15 @@
 #include "platform/rtl/FileIdentity.h"
 
 #include "platform/rtl/FileName.h"
+#include "platform/rtl/TFolderHandle.h"
 
 #include <sys/stat.h>
 
-namespace {
-
-TFileIdentity identityOf(const struct stat& st)
+TFileIdentity FileIdentityOf(const struct stat& st)
 {
     return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), int64_t(st.st_mtim.tv_sec),
             int64_t(st.st_mtim.tv_nsec), uint32_t(st.st_mode & 07777)};
 }
-
-} // namespace
 
 TFileIdentity FileIdentityOf(const QString& Path)
 {
@@ -20,11 +17,17 @@ TFileIdentity FileIdentityOf(const QString& Path)
     struct stat st {};
     if (!FileNameToBytes(Path, bytes) || lstat(bytes.constData(), &st) != 0)
         return {};
-    return identityOf(st);
+    return FileIdentityOf(st);
 }
 
 TFileIdentity FileIdentityOf(int Fd)
 {
     struct stat st {};
-    return fstat(Fd, &st) == 0 ? identityOf(st) : TFileIdentity{};
+    return fstat(Fd, &st) == 0 ? FileIdentityOf(st) : TFileIdentity{};
+}
+
+TFileIdentity FileIdentityOf(const TFolderHandle& Folder, const QByteArray& Name)
+{
+    struct stat st {};
+    return Folder.StatChild(Name, st) ? FileIdentityOf(st) : TFileIdentity{};
 }

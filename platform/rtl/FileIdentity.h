@@ -4,8 +4,11 @@
 // bits. A move that deletes its source checks it, since another program may
 // have changed or replaced the file while it was copied.
 
+#include <QByteArray>
 #include <QString>
+#include <compare>
 #include <cstdint>
+#include <set>
 
 struct TFileIdentity {
     uint64_t Device = 0;
@@ -15,11 +18,21 @@ struct TFileIdentity {
     int64_t ModifiedNanoseconds = 0;
     uint32_t Mode = 0; // the permission bits
 
-    bool operator==(const TFileIdentity&) const = default;
+    auto operator<=>(const TFileIdentity&) const = default;
 };
+
+// What a folder copy copied, for a move that removes only that.
+using TFileIdentities = std::set<TFileIdentity>;
+
+class TFolderHandle;
+struct stat;
 
 // The entry at Path itself (a link is not followed); Size is -1 when there
 // is none.
 TFileIdentity FileIdentityOf(const QString& Path);
 // The file open as Fd.
 TFileIdentity FileIdentityOf(int Fd);
+// The entry a status was read from.
+TFileIdentity FileIdentityOf(const struct stat& Status);
+// The entry Name of an open folder itself (a link is not followed).
+TFileIdentity FileIdentityOf(const TFolderHandle& Folder, const QByteArray& Name);

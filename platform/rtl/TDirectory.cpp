@@ -13,7 +13,22 @@ namespace {
 // Keeps the first failure, to be raised once all that could go has gone.
 class TTreeDeletion : public TTreeRemoval {
 public:
+    TTreeDeletion(const TFileIdentities* Only, const std::function<void(const QString&)>* Kept)
+        : FOnly(Only), FKept(Kept)
+    {
+    }
     int FirstError() const { return FFirstError; }
+    bool KeptAny() const { return FKeptAny; }
+    // Whether the entry stays: it is not among the only ones to go.
+    bool Keep(const TFileIdentity& Entry, const QString& Path)
+    {
+        if (!FOnly || FOnly->count(Entry))
+            return false;
+        FKeptAny = true;
+        if (FKept && *FKept)
+            (*FKept)(Path);
+        return true;
+    }
     const QByteArray& FirstPath() const { return FFirstPath; }
 
 protected:
@@ -26,8 +41,15 @@ protected:
         if (fstat(Folder.Fd(), &self) == 0 && (self.st_mode & 0300) != 0300)
             fchmod(Folder.Fd(), (self.st_mode & 07777) | 0300);
     }
+    bool Keeps(const TFileIdentity& Entry, const QByteArray& Path) override
+    {
+        return Keep(Entry, FileNameFromBytes(Path));
+    }
     void Failed(const QByteArray& Path, int Error) override
     {
+        // A folder that holds an entry kept on purpose stays as well.
+        if (Error == ENOTEMPTY && FKeptAny)
+            return;
         if (FFirstError == 0) {
             FFirstError = Error;
             FFirstPath = Path;
@@ -35,13 +57,15 @@ protected:
     }
 
 private:
+    const TFileIdentities* FOnly;
+    const std::function<void(const QString&)>* FKept;
+    bool FKeptAny = false;
     int FFirstError = 0;
     QByteArray FFirstPath;
 };
 
-} // namespace
-
-void TDirectory::Delete(const QString& Path, bool Recursive)
+void DeleteFolder(const QString& Path, bool Recursive, const TFileIdentities* Only,
+                  const std::function<void(const QString&)>* Kept)
 {
     const QString path = WithoutTrailingDelimiters(Path);
     if (path == u"/")
@@ -52,14 +76,14 @@ void TDirectory::Delete(const QString& Path, bool Recursive)
     if (!FileNameToBytes(path, sysPath) || lstat(sysPath.constData(), &st) != 0 ||
         stat(sysPath.constData(), &target) != 0 || !S_ISDIR(target.st_mode))
         RaisePathNotFound(Path);
+    TTreeDeletion deletion(Only, Kept);
     if (S_ISLNK(st.st_mode)) {
-        if (unlink(sysPath.constData()) != 0)
+        if (!deletion.Keep(FileIdentityOf(st), path) && unlink(sysPath.constData()) != 0)
             RaiseDeleteError(path, errno);
         return;
     }
 
     if (Recursive) {
-        TTreeDeletion deletion;
         {
             const TFolderHandle folder = TFolderHandle::Open(path);
             if (!folder.IsOpen())
@@ -69,6 +93,18 @@ void TDirectory::Delete(const QString& Path, bool Recursive)
         if (deletion.FirstError() != 0)
             RaiseDeleteError(FileNameFromBytes(deletion.FirstPath()), deletion.FirstError());
     }
-    if (rmdir(sysPath.constData()) != 0)
+    if (!deletion.KeptAny() && rmdir(sysPath.constData()) != 0)
         RaiseDeleteError(path, errno);
+}
+
+} // namespace
+
+void TDirectory::Delete(const QString& Path, bool Recursive)
+{
+    DeleteFolder(Path, Recursive, nullptr, nullptr);
+}
+
+void TDirectory::Delete(const QString& Path, const TFileIdentities& Only, const std::function<void(const QString&)>& Kept)
+{
+    DeleteFolder(Path, true, &Only, &Kept);
 }

@@ -3,7 +3,10 @@
 
 #include "platform/rtl/TFileEntry.h"
 
+#include "platform/rtl/FileIdentity.h"
+
 #include <QString>
+#include <functional>
 
 class TDirectory : public TFileEntry<TFileEntryKind::Directory> {
 public:
@@ -13,4 +16,9 @@ public:
     // EInOutError naming the first entry that could not be removed, after
     // removing all that could be.
     static void Delete(const QString& Path, bool Recursive = false);
+    // The same, removing only the entries (other than folders) whose
+    // identity is in Only: what a copy copied, when a move removes its
+    // source. Every other entry stays, with the folders it lies in, and Kept
+    // hears its path.
+    static void Delete(const QString& Path, const TFileIdentities& Only, const std::function<void(const QString&)>& Kept);
 };

@@ -22,7 +22,9 @@ void TTreeRemoval::Empty(const TFolderHandle& Folder, const QByteArray& Path)
 void TTreeRemoval::Remove(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path)
 {
     struct stat st {};
-    if (Status(Parent, Name, Path, st) && (!S_ISDIR(st.st_mode) || !RemoveTree(Parent, Name, Path)))
+    if (!Status(Parent, Name, Path, st) || (!S_ISDIR(st.st_mode) && Keeps(FileIdentityOf(st), Path)))
+        return;
+    if (!S_ISDIR(st.st_mode) || !RemoveTree(Parent, Name, Path))
         RemoveEntry(Parent, Name, Path);
 }
 

@@ -5,6 +5,7 @@
 // hooks let a caller make entries removable, hear of failures, and handle
 // other work or end the walk between entries.
 
+#include "platform/rtl/FileIdentity.h"
 #include "platform/rtl/TFolderHandle.h"
 
 #include <QByteArray>
@@ -31,6 +32,10 @@ protected:
     // The sub-folder Name of Parent has been emptied as far as it could be
     // and is about to be removed.
     virtual void RemovingFolder(const TFolderHandle&, const QByteArray&) {}
+    // Asked before an entry that is not a folder is removed: true keeps it,
+    // and with it the folders it lies in (their removal then fails with
+    // ENOTEMPTY).
+    virtual bool Keeps(const TFileIdentity&, const QByteArray&) { return false; }
     // Asked before each entry: true ends the walk at every depth.
     virtual bool Stopped() { return false; }
     // After each entry, whatever became of it.

@@ -265,7 +265,9 @@ TEST_F(PasteSafetyTest, AFolderSwappedForALinkDuringTheCopyNeverLeadsItOutOfTheT
     EXPECT_EQ(Snapshot(PathOf(u"dst/tree"_qs)), (QMap<QString, QByteArray>{{u"sub"_qs, "<dir>"}, {u"sub/inner"_qs, "inner"}}));
     EXPECT_EQ(Snapshot(outside.path()), (QMap<QString, QByteArray>{{u"precious"_qs, "keep"}}));
     EXPECT_EQ(ReadAll(PathOf(u"src/away/inner"_qs)), QByteArray("inner"));
-    EXPECT_EQ(LogLines(), QStringList());
+    // The link was not what the copy copied: the cut leaves it.
+    EXPECT_EQ(LogLines(), QStringList{sub + u" changed during the copy and was not removed"_qs});
+    EXPECT_EQ(QFileInfo(sub).symLinkTarget(), outside.path());
 }
 
 TEST_F(PasteSafetyTest, ATreeDeeperThanThePathLimitIsMovedWhole)
@@ -310,4 +312,42 @@ TEST_F(PasteSafetyTest, CopiesKeepTheirSourcesPermissionBits)
         EXPECT_EQ(ModeOf(PathOf(u"dst/"_qs + c.Name)), c.Mode);
         EXPECT_EQ(ModeOf(PathOf(u"src/"_qs + c.Name)), c.Mode);
     }
+}
+
+TEST_F(PasteSafetyTest, ACutFolderKeepsWhatAnotherProgramChangedOrAddedDuringItsCopy)
+{
+    MakeFolder(u"src/tree/sub"_qs);
+    MakeFolder(u"src/tree/quiet"_qs);
+    const QByteArray big = Content(10 * 61440, 'b');
+    Write(PathOf(u"src/tree/sub/big"_qs), big);
+    Write(PathOf(u"src/tree/ok"_qs), "ok");
+    Write(PathOf(u"src/tree/quiet/q"_qs), "q");
+    MakeFolder(u"dst"_qs);
+    CopyList(u"src"_qs, {u"tree"_qs}, true, u"dst"_qs);
+    // While the big file's third block is read, another program appends to
+    // it and adds a file beside it.
+    TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/tree/sub/big"_qs), 3, 0, [&] {
+                           std::thread other([&] {
+                               QFile f(PathOf(u"src/tree/sub/big"_qs));
+                               ASSERT_TRUE(f.open(QIODevice::Append));
+                               f.write("more");
+                               f.close();
+                               Write(PathOf(u"src/tree/sub/added"_qs), "added");
+                           });
+                           other.join();
+                       }});
+    {
+        TNoDialogGuard guard;
+        Paste();
+    }
+    const QString suffix = u" changed during the copy and was not removed"_qs;
+    QStringList log = LogLines();
+    log.sort();
+    EXPECT_EQ(log, (QStringList{PathOf(u"src/tree/sub/added"_qs) + suffix, PathOf(u"src/tree/sub/big"_qs) + suffix}));
+    EXPECT_EQ(Snapshot(PathOf(u"src/tree"_qs)),
+              (QMap<QString, QByteArray>{{u"sub"_qs, "<dir>"}, {u"sub/big"_qs, big + "more"}, {u"sub/added"_qs, "added"}}));
+    EXPECT_EQ(ReadAll(PathOf(u"dst/tree/ok"_qs)), QByteArray("ok"));
+    EXPECT_EQ(ReadAll(PathOf(u"dst/tree/quiet/q"_qs)), QByteArray("q"));
+    EXPECT_TRUE(ReadAll(PathOf(u"dst/tree/sub/big"_qs)).startsWith(big));
+    EXPECT_TRUE(Form->FilesForCopy.empty());
 }

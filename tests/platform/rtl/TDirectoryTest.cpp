@@ -97,3 +97,32 @@ TEST(TDirectory, AttributesAndTimesNeedAFolder)
     EXPECT_THROW(TDirectory::SetAttributes(t.Path(u"gone"_qs), {}), EDirectoryNotFoundException);
     EXPECT_THROW(TDirectory::GetCreationTime(t.Path(u"gone"_qs)), EDirectoryNotFoundException);
 }
+
+TEST(TDirectory, DeleteOnlyWhatWasCopiedKeepsEveryOtherEntryWithItsFolders)
+{
+    TempTree t;
+    t.Dir("tree");
+    t.Dir("tree/gone");
+    t.Dir("tree/kept");
+    t.File("tree/gone/a", "a");
+    t.File("tree/kept/b", "b");
+    t.File("tree/kept/new", "n");
+    t.Link("gone", "tree/link");
+    TFileIdentities only;
+    for (const char* rel : {"tree/gone/a", "tree/kept/b", "tree/link"})
+        only.insert(FileIdentityOf(t.Path(QString::fromLatin1(rel))));
+    QStringList kept;
+    TDirectory::Delete(t.Path(u"tree"_qs), only, [&](const QString& Path) { kept << Path; });
+    EXPECT_EQ(kept, QStringList{t.Path(u"tree/kept/new"_qs)});
+    EXPECT_FALSE(t.Exists("tree/gone"));
+    EXPECT_FALSE(t.Exists("tree/link"));
+    EXPECT_FALSE(t.Exists("tree/kept/b"));
+    EXPECT_TRUE(t.Exists("tree/kept/new"));
+
+    // Nothing kept: the folder goes too.
+    only.insert(FileIdentityOf(t.Path(u"tree/kept/new"_qs)));
+    kept.clear();
+    TDirectory::Delete(t.Path(u"tree"_qs), only, [&](const QString& Path) { kept << Path; });
+    EXPECT_EQ(kept, QStringList());
+    EXPECT_FALSE(t.Exists("tree"));
+}
