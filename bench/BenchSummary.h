@@ -179,7 +179,8 @@ public:
     void Print() const
     {
         std::printf("\n%-62s %11s  %-40s %11s %7s %7s  %-12s %s\n", "task (medians of the repetitions)", "Tessaral",
-                    "peer", "", "ratio", "min", "goal", "");
+                    "peer", "", "ratio", "ratio", "goal", "");
+        std::printf("%-62s %11s  %-40s %11s %7s %7s\n", "", "", "", "", "median", "min");
         for (const TLine& l : lines) {
             Samples ratios;
             for (size_t i = 0; i < std::min(l.ours.size(), l.peer.size()); ++i)
