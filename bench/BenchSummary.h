@@ -186,13 +186,13 @@ public:
             for (size_t i = 0; i < std::min(l.ours.size(), l.peer.size()); ++i)
                 if (l.peer[i] > 0)
                     ratios.push_back(l.ours[i] / l.peer[i]);
-            const double median = Median(ratios);
-            const double least = *std::min_element(ratios.begin(), ratios.end());
-            const double worst = l.ours.empty() ? 0 : *std::max_element(l.ours.begin(), l.ours.end());
             if (ratios.empty()) {
                 std::printf("%-62s  not run\n", l.task.c_str());
                 continue;
             }
+            const double median = Median(ratios);
+            const double least = *std::min_element(ratios.begin(), ratios.end());
+            const double worst = *std::max_element(l.ours.begin(), l.ours.end());
             char goal[32] = "";
             const char* met = "";
             if (l.goal.kind == Goal::RatioAtMost) {
