@@ -4,6 +4,7 @@
 // and the summary that prints each figure of Tessaral beside the peer's
 // with the median and the minimum of their ratio.
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,30 @@ inline double Now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// While it lives, a profiler that listens on the control fifo named by
+// TESSARAL_PERF_CTL records (perf record --control=fifo:PATH -D -1 ...):
+// the benchmarks hold one around Tessaral's side only, so a profile of a
+// run shows Tessaral's costs without the peer's or the fixture's.
+class ProfiledSide {
+public:
+    ProfiledSide() { Tell("enable\n"); }
+    ~ProfiledSide() { Tell("disable\n"); }
+    ProfiledSide(const ProfiledSide&) = delete;
+    ProfiledSide& operator=(const ProfiledSide&) = delete;
+
+private:
+    static void Tell(const char* command)
+    {
+        static const QByteArray fifo = qgetenv("TESSARAL_PERF_CTL");
+        if (fifo.isEmpty())
+            return;
+        if (FILE* control = std::fopen(fifo.constData(), "w")) {
+            std::fputs(command, control);
+            std::fclose(control);
+        }
+    }
+};
 
 // Repetitions of every task measured side by side.
 constexpr int kRepetitions = 5;

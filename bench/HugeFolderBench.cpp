@@ -151,7 +151,11 @@ void ListHugeFolder(benchmark::State& state)
         QApplication::processEvents();
 
         gaps.Start();
-        const double ours = ListInTessaral(s);
+        double ours = 0;
+        {
+            bench::ProfiledSide profiled;
+            ours = ListInTessaral(s);
+        }
         state.counters["stall_s"] = gaps.Stop();
 
         gaps.Start();
@@ -198,7 +202,11 @@ void PageDown(benchmark::State& state)
         QApplication::processEvents();
 
         bool painted = true;
-        const double ours = PressPageDown(s.Window.ViewWidget(), s.Paints, painted);
+        double ours = 0;
+        {
+            bench::ProfiledSide profiled;
+            ours = PressPageDown(s.Window.ViewWidget(), s.Paints, painted);
+        }
         state.counters["peer_s"] = PressPageDown(s.Peer.View.get(), *s.Peer.Paints, painted);
         if (!painted)
             state.SkipWithError("a PgDn press was not painted");

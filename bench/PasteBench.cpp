@@ -100,6 +100,7 @@ double PasteInTessaral(const QString& name)
     QTimer poll;
     poll.setTimerType(Qt::PreciseTimer);
     poll.setInterval(1);
+    bench::ProfiledSide profiled;
     const double start = bench::Now();
     form->AcPasteExecute(nullptr);
     TThread* worker = form->FActivityDialogThread;

@@ -95,7 +95,10 @@ double SearchInTessaral(const QString& pattern, int& hits)
     });
     prompt.start();
     result.start();
-    FrmSFTP->AcSearchExecute(nullptr);
+    {
+        bench::ProfiledSide profiled;
+        FrmSFTP->AcSearchExecute(nullptr);
+    }
     return end < 0 ? -1 : end - start;
 }
 
