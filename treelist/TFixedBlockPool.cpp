@@ -3,31 +3,87 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr size_t blocksPerChunk = 1024;
+
+void poison(void* block, size_t size)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_poison_memory_region(block, size);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+void unpoison(void* block, size_t size)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_unpoison_memory_region(block, size);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
 
 } // namespace
 
 TFixedBlockPool::TFixedBlockPool(size_t blockSize) : FBlockSize(std::max(blockSize, sizeof(void*))) {}
 
+TFixedBlockPool::~TFixedBlockPool()
+{
+    for (char* chunk : FChunks) {
+        unpoison(chunk, FBlockSize * blocksPerChunk);
+        std::free(chunk);
+    }
+}
+
 void* TFixedBlockPool::Allocate()
 {
     std::lock_guard<std::mutex> guard(FLock);
+#if defined(__SANITIZE_ADDRESS__)
+    if (FQuarantine.size() > quarantineBlocks) {
+        void* block = FQuarantine.front();
+        FQuarantine.pop_front();
+        unpoison(block, FBlockSize);
+        return block;
+    }
+#else
     if (FFreeList) {
         void* block = FFreeList;
         FFreeList = *static_cast<void**>(block);
         return block;
     }
+#endif
+    return carve();
+}
+
+void* TFixedBlockPool::carve()
+{
     if (FLeftInChunk == 0) {
-        FNext = static_cast<char*>(std::malloc(FBlockSize * blocksPerChunk));
-        if (!FNext)
+        char* chunk = static_cast<char*>(std::malloc(FBlockSize * blocksPerChunk));
+        if (!chunk)
             throw std::bad_alloc();
+        try {
+            FChunks.push_back(chunk);
+        } catch (...) {
+            std::free(chunk);
+            throw;
+        }
+        FNext = chunk;
         FLeftInChunk = blocksPerChunk;
+        // Not yet handed out: nothing may touch it.
+        poison(FNext, FBlockSize * blocksPerChunk);
     }
     void* block = FNext;
     FNext += FBlockSize;
     --FLeftInChunk;
+    unpoison(block, FBlockSize);
     return block;
 }
 
@@ -36,6 +92,11 @@ void TFixedBlockPool::Release(void* block)
     if (!block)
         return;
     std::lock_guard<std::mutex> guard(FLock);
+#if defined(__SANITIZE_ADDRESS__)
+    poison(block, FBlockSize);
+    FQuarantine.push_back(block);
+#else
     *static_cast<void**>(block) = FFreeList;
     FFreeList = block;
+#endif
 }

@@ -3,28 +3,44 @@
 // objects (an item, its two lists and one cell per column): filling a list
 // of a hundred thousand rows then costs a few hundred allocations instead
 // of more than a million. Freed blocks are reused; the chunks stay for the
-// rest of the run. Sanitizer builds allocate each object on its own, so
-// that use after free is still caught.
+// rest of the run. In a build with AddressSanitizer a freed block is
+// poisoned and waits in a queue behind the blocks freed before it, so a
+// use after free is reported instead of landing in the next new object.
 
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <new>
+#include <vector>
 
 class TFixedBlockPool {
 public:
     explicit TFixedBlockPool(size_t blockSize);
+    // Frees the chunks: every block goes with them.
+    ~TFixedBlockPool();
     TFixedBlockPool(const TFixedBlockPool&) = delete;
     TFixedBlockPool& operator=(const TFixedBlockPool&) = delete;
 
     void* Allocate();
     void Release(void* block);
 
+    // Freed blocks that the sanitizer build holds back before reusing one.
+    static constexpr size_t quarantineBlocks = 1024;
+
 private:
+    void* carve();
+
     std::mutex FLock;
     size_t FBlockSize;
     void* FFreeList = nullptr;
     char* FNext = nullptr;
     size_t FLeftInChunk = 0;
+    // Every chunk, so that the memory stays reachable for the run.
+    std::vector<char*> FChunks;
+#if defined(__SANITIZE_ADDRESS__)
+    // Freed blocks, oldest first; poisoned until handed out again.
+    std::deque<void*> FQuarantine;
+#endif
 };
 
 // Gives T (a class with a virtual destructor) its own pool; objects of
@@ -32,24 +48,13 @@ private:
 template <typename T>
 class TPooledAllocation {
 public:
-    static void* operator new(size_t size)
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        return ::operator new(size);
-#else
-        return size == sizeof(T) ? pool().Allocate() : ::operator new(size);
-#endif
-    }
+    static void* operator new(size_t size) { return size == sizeof(T) ? pool().Allocate() : ::operator new(size); }
     static void operator delete(void* block, size_t size)
     {
-#if defined(__SANITIZE_ADDRESS__)
-        ::operator delete(block);
-#else
         if (size == sizeof(T))
             pool().Release(block);
         else
             ::operator delete(block);
-#endif
     }
 
 private:

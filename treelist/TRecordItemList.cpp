@@ -33,6 +33,9 @@ TTreeListRecordItem* TRecordItemList::Add(const QString& s)
 
 void TRecordItemList::AddItem(TTreeListRecordItem* recordItem)
 {
+    // The cell now belongs to this list's item, which frees it and whose row
+    // shows it; its first item may be gone by the time it is drawn.
+    recordItem->F_Parent = Owner;
     AddObject(recordItem);
 }
 

@@ -26,7 +26,7 @@ public:
     // Appends an empty cell, then sets its text; the append is reported
     // while the cell is still empty.
     TTreeListRecordItem* Add(const QString& s);
-    // Appends an existing cell; its parent stays as it is.
+    // Appends an existing cell, which becomes a cell of Owner.
     void AddItem(TTreeListRecordItem* recordItem);
 
     QString ClassName() const override { return QStringLiteral("TRecordItemList"); }

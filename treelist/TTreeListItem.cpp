@@ -4,6 +4,14 @@
 #include "platform/wcl/TApplication.h"
 #include "treelist/TreeListView.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<uint64_t> lastSerial{0};
+
+} // namespace
+
 TTreeListItem::TTreeListItem(TTreeListItem* parent, TTreeListView* TreeListView, const QString& ACaption)
 {
     TESSARAL_ASSERT(TreeListView != nullptr);
@@ -11,6 +19,7 @@ TTreeListItem::TTreeListItem(TTreeListItem* parent, TTreeListView* TreeListView,
     F_Indent = parent ? parent->F_Indent + 1 : 0;
     F_TreeListView = TreeListView;
     F_Selected = false;
+    F_Serial = lastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
     // A handler that raises while the item is being built leaves nothing
     // behind: the item is torn down as if it had been freed.
     try {
@@ -52,6 +61,9 @@ void TTreeListItem::teardown()
         view->f_searchMarkItem = nullptr;
         view->f_searchMarkVisible = false;
     }
+    if (view->hotTrackedRecordItem && F_RecordItems && F_RecordItems->IndexOf(view->hotTrackedRecordItem) >= 0)
+        view->hotTrackedRecordItem = nullptr;
+    ++view->f_itemsGone;
     if (F_RecordItems) {
         F_RecordItems->onListEvent = nullptr;
         delete F_RecordItems;
@@ -170,8 +182,17 @@ void TTreeListItem::SetSelected(bool Value)
         return;
     TTreeListView* view = F_TreeListView;
     F_Selected = Value;
-    if (Value && !view->F_Options.Contains(tlvoMultiSelect))
+    if (Value && !view->F_Options.Contains(tlvoMultiSelect)) {
+        const TItemRef self = view->keep(this);
         view->Setfocused(this);
+        // An OnSelect handler may have freed this item or taken it out of
+        // the tree. It stays counted as selected; the teardown of a freed
+        // item has already taken it off the count.
+        if (!view->stillInTree(self)) {
+            view->F_SelCount += 1;
+            return;
+        }
+    }
     view->F_SelCount += Value ? 1 : -1;
     view->DoSelect(this);
     view->invalidateItem(this);

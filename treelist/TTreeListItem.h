@@ -113,6 +113,8 @@ public:
     void Paint(const TItemHierarchyStack& hierarchyStack);
 
     QString ClassName() const override { return QStringLiteral("TTreeListItem"); }
+    // Unique to this item for the whole run, also after its memory is reused.
+    uint64_t Serial() const { return F_Serial; }
 
     TItemDataRec data{};
 
@@ -127,6 +129,7 @@ protected:
     int32_t F_Indent = 0;
     TTreeListItem* F_Parent = nullptr;
     TTreeListView* F_TreeListView = nullptr;
+    uint64_t F_Serial = 0;
 
 private:
     void teardown();

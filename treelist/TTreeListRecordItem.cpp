@@ -11,13 +11,7 @@ TTreeListRecordItem::TTreeListRecordItem(TTreeListItem* aparent, const QString& 
     SetText(caption);
 }
 
-TTreeListRecordItem::~TTreeListRecordItem()
-{
-    // A freed cell must not stay the one the mouse hot-tracks.
-    TTreeListView* view = F_Parent ? F_Parent->F_TreeListView : nullptr;
-    if (view && view->hotTrackedRecordItem == this)
-        view->hotTrackedRecordItem = nullptr;
-}
+TTreeListRecordItem::~TTreeListRecordItem() = default;
 
 void TTreeListRecordItem::SetText(const QString& value)
 {

@@ -38,4 +38,5 @@ protected:
     QString F_Text;
 
     friend class TTreeListItem;
+    friend class TRecordItemList;
 };

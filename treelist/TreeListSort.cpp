@@ -76,8 +76,10 @@ int32_t TTreeListView::compareItems(TTreeListItem* item1, TTreeListItem* item2)
     int32_t result = naturalCompare(item1->CellText(F_SortColumn), item2->CellText(F_SortColumn));
     if (OnCompareItems)
         OnCompareItems(this, item1, item2, result);
+    // A handler's most negative result has no negation in 32 bits: the
+    // largest one stands for it.
     if (F_SortColumnInverted)
-        result = -result;
+        result = result == INT32_MIN ? INT32_MAX : -result;
     return result;
 }
 

@@ -11,6 +11,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The list changes that may take an object out of a list.
+bool takesOut(TListEventTyp typ)
+{
+    return typ == levDelete || typ == levClear || typ == levAssign;
+}
+
+} // namespace
+
 TTreeListView::TTreeListView(TComponent* aowner) : TCustomControl(aowner)
 {
     F_Items = new TTreeListItems(nullptr, this);
@@ -182,6 +192,8 @@ void TTreeListView::itemListEvent(TObjectList* list, TListEventTyp typ)
         endRedrawBlock();
         break;
     default:
+        if (takesOut(typ))
+            ++f_itemsGone;
         sheduleInternRepaint();
         break;
     }
@@ -191,8 +203,29 @@ void TTreeListView::recordItemListEvent(TObjectList* list, TListEventTyp typ)
 {
     if (typ == levBeginEdit || typ == levEndEdit)
         return;
+    // A cell that left its item's cells may be freed now or later by whoever
+    // took it: it must not stay the hot-tracked one.
+    if (hotTrackedRecordItem && takesOut(typ) && list->IndexOf(hotTrackedRecordItem) < 0 &&
+        hotTrackedRow == static_cast<TRecordItemList*>(list)->Owner)
+        hotTrackedRecordItem = nullptr;
     invalidateItem(static_cast<TRecordItemList*>(list)->Owner);
     internPaint(false);
+}
+
+TItemRef TTreeListView::keep(TTreeListItem* item) const
+{
+    return TItemRef{item, item ? item->F_Serial : 0, f_itemsGone};
+}
+
+TTreeListItem* TTreeListView::stillInTree(const TItemRef& ref) const
+{
+    if (!ref.item || ref.itemsGone == f_itemsGone)
+        return ref.item;
+    // Only an item found in the tree is read: the one at that address may
+    // be a new item in the freed one's memory.
+    if (F_Items->RealIndexOf(ref.item, {ricCountCollapsedsubItems}) < 0 || ref.item->F_Serial != ref.serial)
+        return nullptr;
+    return ref.item;
 }
 
 void TTreeListView::UpdateControlPositions()

@@ -15,6 +15,7 @@
 #include "platform/wcl/TScrollBar.h"
 #include "platform/wcl/TScrollStyle.h"
 #include "platform/wcl/TShiftState.h"
+#include "treelist/TItemRef.h"
 #include "treelist/TObjectList.h"
 #include "treelist/TRecordItemList.h"
 #include "treelist/TStampedEvent.h"
@@ -206,6 +207,8 @@ public:
 
     // The cell under the mouse while hot tracking.
     TTreeListRecordItem* hotTrackedRecordItem = nullptr;
+    // The row whose cells held the hot-tracked cell when the mouse found it.
+    TTreeListItem* hotTrackedRow = nullptr;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -253,6 +256,9 @@ protected:
 
     // Focus and selection, scroll bars.
     void deselectAll(TTreeListItems* list);
+    // Deselects list's items and their descendants; false when an OnSelect
+    // handler took items out of the tree on the way.
+    bool deselectEach(TTreeListItems* list);
     void applyMouseSelection(TTreeListItems* list);
     void selectRange(TTreeListItem* first, TTreeListItem* last, bool mouse);
     void navigateTo(TTreeListItem* target, TShiftState shift);
@@ -291,8 +297,11 @@ protected:
     // Hands the message to the inherited window procedure; false when an
     // event handler freed the view meanwhile.
     bool passOn(TMessage& message);
-    // item, unless an event handler took it out of the tree meanwhile.
-    TTreeListItem* stillInTree(TTreeListItem* item);
+    // A reference to item to hold across an event handler.
+    TItemRef keep(TTreeListItem* item) const;
+    // The item of ref, or nil once an event handler freed it or took it out
+    // of the tree (by the list change events) since ref was made.
+    TTreeListItem* stillInTree(const TItemRef& ref) const;
 
     bool F_HeaderVisible = false;
     TScrollStyle F_ScrollStyle = ssNone;
@@ -368,6 +377,9 @@ protected:
     // The top-level list's count of shown rows (GetRealItemCount), -1 until
     // counted again after a change of the items or of an expansion.
     int32_t f_shownRowCount = -1;
+    // Items freed or taken out of a list so far; a reference made since the
+    // last change needs no search of the tree.
+    uint64_t f_itemsGone = 0;
 
     friend class TTreeListItem;
     friend class TTreeListItems;

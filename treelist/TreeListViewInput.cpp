@@ -100,11 +100,14 @@ void TTreeListView::wmKeyDown(TMessage& message)
         break;
     case VK_SPACE:
         if (focus && shift.Contains(ssCtrl)) {
+            const TItemRef kept = keep(focus);
             if (shift.Contains(ssShift))
                 SetSelected(focus);
             else
                 focus->SetSelected(!focus->Selected());
-            F_BaseSelect = focus;
+            // An OnSelect handler may have freed the row.
+            if (TTreeListItem* still = stillInTree(kept))
+                F_BaseSelect = still;
         }
         break;
     case VK_PRIOR:
@@ -122,8 +125,10 @@ void TTreeListView::wmKeyDown(TMessage& message)
     case VK_LEFT:
         if (focus) {
             if (focus->Expanded() && focus->SubItems()->Count() > 0) {
+                const TItemRef kept = keep(focus);
                 focus->Collapse();
-                target = focus;
+                // OnItemCollapsed may have rebuilt the rows.
+                target = stillInTree(kept);
             } else {
                 target = focus->Parent() ? focus->Parent() : focus;
             }
@@ -134,9 +139,13 @@ void TTreeListView::wmKeyDown(TMessage& message)
         break;
     case VK_RIGHT:
         if (focus) {
+            const TItemRef kept = keep(focus);
             if (!focus->Expanded())
                 focus->Expand();
-            target = focus->SubItems()->Count() > 0 ? focus->SubItems()->Get(0) : focus;
+            // OnItemExpanded may have rebuilt the rows.
+            focus = stillInTree(kept);
+            if (focus)
+                target = focus->SubItems()->Count() > 0 ? focus->SubItems()->Get(0) : focus;
         }
         break;
     case VK_DOWN:
@@ -184,9 +193,15 @@ void TTreeListView::wmButtonDown(TMessage& message)
         return;
     }
     TTreeListItem* row = GetItemAtPos(y);
-    if (left && F_ExpandMode == emExpandByClick && row && onExpandButton(row, x))
+    if (left && F_ExpandMode == emExpandByClick && row && onExpandButton(row, x)) {
+        const TItemRef kept = keep(row);
         row->SetExpanded(!row->Expanded());
+        // The expand handlers may have rebuilt the rows: a row that is gone
+        // was not pressed.
+        row = stillInTree(kept);
+    }
     TTreeListItem* target = nullptr;
+    TItemRef keptTarget;
     if (left || F_Options.Contains(tlvoRightMouseSelects)) {
         F_ClickedItem = row;
         F_ScrollClickPos = F_VScroll->Position();
@@ -195,6 +210,7 @@ void TTreeListView::wmButtonDown(TMessage& message)
             // A right click on a selected row keeps the selection.
             if (left || !row->Selected())
                 target = row;
+            keptTarget = keep(target);
             if (target && F_Options.Contains(tlvoMultiSelect) && shift.Contains(ssCtrl))
                 target->SetSelected(!target->Selected());
         }
@@ -205,7 +221,7 @@ void TTreeListView::wmButtonDown(TMessage& message)
     }
     if (!passOn(message))
         return;
-    navigateTo(stillInTree(target), shift);
+    navigateTo(stillInTree(keptTarget), shift);
 }
 
 void TTreeListView::wmMouseMove(TMessage& message)
@@ -229,8 +245,10 @@ void TTreeListView::wmMouseMove(TMessage& message)
         (leftOnly || (rightOnly && F_Options.Contains(tlvoRightMouseSelects)))) {
         F_RealMousePos = TPoint(x + F_HScroll->Position(), y + F_VScroll->Position() * F_RowHeight);
         if (F_MouseSelecting == msNone) {
-            const int32_t dx = F_RealClickPos.X - F_RealMousePos.X;
-            const int32_t dy = F_RealClickPos.Y - F_RealMousePos.Y;
+            // In 64 bits: far down a long list the content distance of a
+            // scrolled drag squares beyond 32 bits.
+            const int64_t dx = int64_t(F_RealClickPos.X) - F_RealMousePos.X;
+            const int64_t dy = int64_t(F_RealClickPos.Y) - F_RealMousePos.Y;
             if (dx * dx + dy * dy > bandStartDistance2) {
                 F_MouseSelecting = rightOnly ? msRight : msLeft;
                 // Undoes the press's Ctrl inversion: the band's marks invert it.
@@ -240,16 +258,20 @@ void TTreeListView::wmMouseMove(TMessage& message)
         }
         if (F_MouseSelecting != msNone) {
             if (TTreeListItem* row = GetItemAtPos(y)) {
+                const TItemRef kept = keep(row);
                 selectRange(F_ClickedItem, row, shift.Contains(ssCtrl));
-                ensureVisibility(row, -1);
+                ensureVisibility(stillInTree(kept), -1);
             }
         }
     }
 
     // Tooltip.
+    TTreeListItem* cellRow = nullptr;
     TTreeListRecordItem* cell = nullptr;
-    if (x < F_VScroll->Left() && F_VScroll->Top() < y && y < F_HScroll->Top())
-        cell = GetRecordItemAtPos(x, y);
+    if (x < F_VScroll->Left() && F_VScroll->Top() < y && y < F_HScroll->Top()) {
+        cellRow = GetItemAtPos(y);
+        cell = cellRow ? cellRow->GetRecordItemAtPos(this, x) : nullptr;
+    }
     if (cell && F_Options.Contains(tlvoToolTips)) {
         THeaderSection* column = ColumnFromOriginalIndex(cell->Index());
         if (column && cell->GetNecessaryWidth(this) + 10 > column->Width()) {
@@ -263,10 +285,11 @@ void TTreeListView::wmMouseMove(TMessage& message)
     // Hot tracking.
     if (F_Options.Contains(tlvoHotTrackRecordTextItems) && cell != hotTrackedRecordItem) {
         if (hotTrackedRecordItem)
-            invalidateItem(hotTrackedRecordItem->Parent());
+            invalidateItem(hotTrackedRow);
         hotTrackedRecordItem = cell;
+        hotTrackedRow = cellRow;
         if (cell) {
-            invalidateItem(cell->Parent());
+            invalidateItem(cellRow);
             SetCursor(crHandPoint);
         } else {
             SetCursor(crDefault);
@@ -290,7 +313,7 @@ void TTreeListView::wmButtonUp(TMessage& message)
         F_MouseSelecting = msNone;
         applyMouseSelection(F_Items);
     }
-    TTreeListItem* target = nullptr;
+    TItemRef target;
     if (message.Msg == WM_LBUTTONUP && F_ClickedItem && F_ClickedItem == GetItemAtPos(y)) {
         if (OnClickAtRecordItem)
             if (TTreeListRecordItem* cell = F_ClickedItem->GetRecordItemAtPos(this, x))
@@ -299,7 +322,7 @@ void TTreeListView::wmButtonUp(TMessage& message)
         if (OnClickAtItem && F_ClickedItem)
             OnClickAtItem(this, F_ClickedItem);
         if (F_Options.Contains(tlvoDragScrolling))
-            target = F_ClickedItem;
+            target = keep(F_ClickedItem);
     }
     if (!passOn(message))
         return;
@@ -360,14 +383,6 @@ bool TTreeListView::passOn(TMessage& message)
     return !alive.expired();
 }
 
-// The target of a press or release, unless an event handler freed it
-// meanwhile.
-TTreeListItem* TTreeListView::stillInTree(TTreeListItem* item)
-{
-    if (!item || F_Items->RealIndexOf(item, {ricCountCollapsedsubItems}) < 0)
-        return nullptr;
-    return item;
-}
 
 void TTreeListView::Notification(TComponent* AComponent, TOperation Operation)
 {

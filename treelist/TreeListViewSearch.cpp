@@ -196,9 +196,19 @@ TFindState TTreeListView::search(const QString& searchFor, uint32_t searchFields
     result.Include(fsFound);
     const int32_t column = cell->Index();
     const int32_t position = lowerPos(LowerCase(searchFor), cell->Text());
-    if (selCount() <= 1)
-        SetSelected(cell->Parent());
-    f_searchMarkItem = cell->Parent();
+    TTreeListItem* row = cell->Parent();
+    if (selCount() <= 1) {
+        const TItemRef kept = keep(row);
+        SetSelected(row);
+        // An OnSelect handler may have rebuilt the rows: no mark then.
+        row = stillInTree(kept);
+        if (!row) {
+            f_searchMarkVisible = false;
+            sheduleInternRepaint();
+            return result;
+        }
+    }
+    f_searchMarkItem = row;
     f_searchMarkCol = column;
     f_searchMarkStart = position;
     f_searchMarkLen = int32_t(searchFor.size());

@@ -75,26 +75,47 @@ void TTreeListView::SetSelected(TTreeListItem* Value)
 {
     if (Value == F_Focused)
         return;
+    // OnSelect handlers may free Value on the way: then nothing is left to
+    // select or focus.
+    const TItemRef kept = keep(Value);
     withRedrawBlock([&] {
         deselectAll(F_Items);
-        if (Value)
+        if (Value) {
+            if (!stillInTree(kept))
+                return;
             Value->SetSelected(true);
+            if (!stillInTree(kept))
+                return;
+        }
         Setfocused(Value);
     });
 }
 
 void TTreeListView::deselectAll(TTreeListItems* list)
 {
+    // When an OnSelect handler took items out of the tree (perhaps this very
+    // list), the walk starts again from the top; only the items still
+    // selected are deselected, and reported, once more.
+    withRedrawBlock([&] {
+        while (!deselectEach(list))
+            list = F_Items;
+    });
+}
+
+bool TTreeListView::deselectEach(TTreeListItems* list)
+{
     // Once no item is selected any more, the rest of the walk would change
     // nothing: a long list is not walked past its last selected row.
-    withRedrawBlock([&] {
-        for (int32_t i = 0; i < list->Count() && F_SelCount > 0; ++i) {
-            TTreeListItem* item = list->Get(i);
-            item->SetSelected(false);
-            if (item->SubItems()->Count() > 0)
-                deselectAll(item->SubItems());
-        }
-    });
+    for (int32_t i = 0; i < list->Count() && F_SelCount > 0; ++i) {
+        TTreeListItem* item = list->Get(i);
+        const uint64_t gone = f_itemsGone;
+        item->SetSelected(false);
+        if (f_itemsGone != gone)
+            return false;
+        if (item->SubItems()->Count() > 0 && !deselectEach(item->SubItems()))
+            return false;
+    }
+    return true;
 }
 
 void TTreeListView::applyMouseSelection(TTreeListItems* list)
@@ -122,6 +143,13 @@ void TTreeListView::selectRange(TTreeListItem* first, TTreeListItem* last, bool 
     const TRealItemCounting all{ricCountCollapsedsubItems};
     if (F_Items->RealIndexOf(first, all) > F_Items->RealIndexOf(last, all))
         std::swap(first, last);
+    // OnSelect handlers may change the tree during the walk; the ends are
+    // then told from new items that took their memory by their serials.
+    const TItemRef firstRef = keep(first);
+    const TItemRef lastRef = keep(last);
+    const auto is = [](TTreeListItem* item, const TItemRef& ref) {
+        return item == ref.item && item->Serial() == ref.serial;
+    };
     withRedrawBlock([&] {
         bool inRange = false;
         bool done = false;
@@ -130,15 +158,25 @@ void TTreeListView::selectRange(TTreeListItem* first, TTreeListItem* last, bool 
         item->GetParentHierarchyStack(stack);
         while (item) {
             bool select = false;
-            if (!done && (inRange || item == first)) {
+            if (!done && (inRange || is(item, firstRef))) {
                 inRange = true;
                 select = true;
-                done = item == last;
+                done = is(item, lastRef);
             }
-            if (mouse)
+            if (mouse) {
                 item->SetMouseSelected(select);
-            else
+            } else {
+                const TItemRef kept = keep(item);
                 item->SetSelected(select);
+                if (f_itemsGone != kept.itemsGone) {
+                    // The walk goes on from the item, when it is still in
+                    // the tree, along its new path.
+                    item = stillInTree(kept);
+                    if (!item)
+                        break;
+                    item->GetParentHierarchyStack(stack);
+                }
+            }
             item = item->GetNextFromHierarchyStack(stack, false);
         }
     });
@@ -159,9 +197,10 @@ void TTreeListView::navigateTo(TTreeListItem* target, TShiftState shift)
     } else if (withShift) {
         // The base stays where it is; the focus moves without the focus
         // setter's steps.
+        const TItemRef kept = keep(target);
         F_Focused = target;
         selectRange(F_BaseSelect, target, false);
-        ensureVisibility(target, -1);
+        ensureVisibility(stillInTree(kept), -1);
     }
 }
 
@@ -169,9 +208,16 @@ void TTreeListView::ensureVisibility(TTreeListItem* item, int32_t column)
 {
     if (!item)
         return;
-    for (TTreeListItem* parent = item->Parent(); parent; parent = parent->Parent())
-        if (!parent->Expanded())
+    const TItemRef kept = keep(item);
+    for (TTreeListItem* parent = item->Parent(); parent; parent = parent->Parent()) {
+        if (!parent->Expanded()) {
             parent->Expand();
+            // OnItemExpanded may have rebuilt the rows; while the item is
+            // in the tree, so are its ancestors.
+            if (!stillInTree(kept))
+                return;
+        }
+    }
 
     const int32_t row = F_Items->RealIndexOf(item, {});
     const int32_t position = F_VScroll->Position();

@@ -287,6 +287,71 @@ TEST_F(Mouse, AFreedHotTrackedCellIsForgotten)
     EXPECT_EQ(view->hotTrackedRecordItem, nullptr);
 }
 
+TEST_F(Mouse, ACellMovedToAnotherRowIsHotTrackedThereAndForgottenOnlyWhenItLeavesThatRow)
+{
+    view->SetOptions(view->Options() + tlvoHotTrackRecordTextItems);
+    TTreeListItem* r1 = item("r1");
+    TTreeListItem* r2 = item("r2");
+    // r2 shows r1's first cell in place of its own, which becomes r2's.
+    TTreeListRecordItem* own = r2->RecordItems()->Get(0);
+    r2->RecordItems()->Delete(0);
+    delete own;
+    TTreeListRecordItem* moved = r1->RecordItems()->Get(0);
+    r1->RecordItems()->Delete(0);
+    r2->RecordItems()->AddItem(moved);
+    EXPECT_EQ(moved->Parent(), r2);
+    EXPECT_EQ(moved->Index(), 0);
+    view->Items()->RemoveObject(r1);
+    settle();
+    MouseMove(view, rowPoint(r2, 20));
+    ASSERT_EQ(view->hotTrackedRecordItem, moved);
+
+    // A cell leaving another row changes nothing here.
+    TTreeListItem* r3 = item("r3");
+    TTreeListRecordItem* other = r3->RecordItems()->Get(0);
+    r3->RecordItems()->Delete(0);
+    delete other;
+    EXPECT_EQ(view->hotTrackedRecordItem, moved);
+
+    // The moved cell is freed with its new row, its first one being gone.
+    view->Items()->RemoveObject(r2);
+    EXPECT_EQ(view->hotTrackedRecordItem, nullptr);
+    MouseMove(view, rowPoint("r4", 20));
+    EXPECT_EQ(view->hotTrackedRecordItem, item("r4")->RecordItems()->Get(0));
+
+    // Taken out of its row alone, and freed afterwards by its taker.
+    TTreeListItem* r4 = item("r4");
+    TTreeListRecordItem* cell = r4->RecordItems()->Get(0);
+    r4->RecordItems()->Delete(0);
+    EXPECT_EQ(view->hotTrackedRecordItem, nullptr);
+    delete cell;
+    MouseMove(view, rowPoint("r5", 20));
+    EXPECT_EQ(view->hotTrackedRecordItem, item("r5")->RecordItems()->Get(0));
+}
+
+TEST_F(Mouse, TheRubberBandStartsFarDownALongListAfterTheWheelScrolled)
+{
+    view->Items()->Clear();
+    addRows(3000);
+    const TPoint press = rowPoint("r0");
+    MousePress(view, press);
+    ASSERT_EQ(selected(), "r0");
+    // The wheel delta travels in 16 bits: 270 notches a turn.
+    for (int turn = 0; turn < 10; ++turn) {
+        MouseWheel(view, press, -270 * 120);
+        settle();
+    }
+    ASSERT_EQ(position(), 2700);
+    // The press lies 2,700 rows (48,600 pixels) up in the content.
+    MouseMove(view, TPoint(press.X + 1, press.Y), Qt::LeftButton);
+    EXPECT_EQ(view->F_MouseSelecting, msLeft);
+    EXPECT_EQ(view->selCount(), 2701);
+    EXPECT_TRUE(item("r2700")->Selected());
+    EXPECT_FALSE(item("r2701")->Selected());
+    MouseRelease(view, press);
+    EXPECT_EQ(view->selCount(), 2701);
+}
+
 TEST_F(Mouse, DragScrollingSelectsAtTheReleaseAndMovesTheContent)
 {
     // Without multiple selection: a drag would also pull a rubber band.

@@ -283,6 +283,19 @@ TEST_F(HeaderClickTest, HandlerMayKeepTheOrderInverted)
     EXPECT_EQ(texts(view->Items()), QStringList({"c", "b", "a"}));
 }
 
+TEST_F(HeaderClickTest, AnInvertedOrderAlsoInvertsTheHandlersExtremeResults)
+{
+    // A handler may answer with any Integer, the most negative one included.
+    view->OnCompareItems = [](TObject*, TTreeListItem*, TTreeListItem*, int32_t& result) {
+        result = result < 0 ? INT32_MIN : result > 0 ? INT32_MAX : 0;
+    };
+    view->SetOptions(view->Options() + tlvoSorted);
+    EXPECT_EQ(texts(view->Items()), QStringList({"a", "b", "c"}));
+    clickSection(0);
+    EXPECT_TRUE(view->F_SortColumnInverted);
+    EXPECT_EQ(texts(view->Items()), QStringList({"c", "b", "a"}));
+}
+
 TEST_F(HeaderClickTest, WithoutSortedOptionClicksDoNothing)
 {
     int sorted = 0;

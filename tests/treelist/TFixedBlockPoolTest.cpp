@@ -1,0 +1,67 @@
+// The fixed-block pool: blocks apart from each other, reused after their
+// release; in a build with AddressSanitizer a released block is poisoned and
+// held back, so that a use after free is reported, not hidden in a new object.
+
+#include "TestView.h"
+
+#include "treelist/TFixedBlockPool.h"
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+TEST(TFixedBlockPoolTest, BlocksOfSeveralChunksAreApartAlignedAndWritable)
+{
+    constexpr size_t size = 24;
+    TFixedBlockPool pool(size);
+    std::set<char*> blocks;
+    for (int i = 0; i < 3000; ++i) {
+        auto* block = static_cast<char*>(pool.Allocate());
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(void*), 0u);
+        std::memset(block, i & 0xff, size);
+        blocks.insert(block);
+    }
+    ASSERT_EQ(blocks.size(), 3000u);
+    for (auto it = blocks.begin(); std::next(it) != blocks.end(); ++it)
+        EXPECT_GE(size_t(*std::next(it) - *it), size);
+    for (char* block : blocks)
+        pool.Release(block);
+}
+
+TEST(TFixedBlockPoolTest, AReleasedBlockIsReused)
+{
+    TFixedBlockPool pool(32);
+    void* first = pool.Allocate();
+    pool.Release(first);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(__asan_address_is_poisoned(first));
+    std::vector<void*> later;
+    for (size_t i = 0; i < TFixedBlockPool::quarantineBlocks; ++i) {
+        later.push_back(pool.Allocate());
+        EXPECT_NE(later.back(), first) << "held back behind " << i << " others";
+    }
+    for (void* block : later)
+        pool.Release(block);
+    void* again = pool.Allocate();
+    EXPECT_EQ(again, first) << "the block released first comes back first";
+    EXPECT_FALSE(__asan_address_is_poisoned(again));
+#else
+    EXPECT_EQ(pool.Allocate(), first) << "reused at once";
+#endif
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(ViewTest, AFreedItemItsListsAndItsCellsArePoisoned)
+{
+    TTreeListItem* item = add("x");
+    std::vector<void*> parts = {item, item->SubItems(), item->RecordItems(), item->RecordItems()->Get(0)};
+    items()->RemoveObject(item);
+    for (void* part : parts)
+        EXPECT_TRUE(__asan_address_is_poisoned(part));
+}
+#endif
