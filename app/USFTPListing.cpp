@@ -16,6 +16,8 @@
 #include "platform/wcl/TickCount.h"
 #include "treelist/TreeListView.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -100,6 +102,43 @@ struct TListedEntry {
     QString Attributes;
 };
 
+// The size, date and attribute texts of one listing, each made once per
+// value: the entries of a folder share few of them, and their rows then
+// share the texts too.
+class TListingTexts {
+public:
+    explicit TListingTexts(const TFrmSFTP* Form) : FForm(Form) {}
+
+    const QString& Size(int64_t Bytes)
+    {
+        auto it = FSizes.find(Bytes);
+        if (it == FSizes.end())
+            it = FSizes.insert(Bytes, FForm->FormatFileSize(Bytes));
+        return *it;
+    }
+    const QString& Date(int32_t PackedTime)
+    {
+        auto it = FDates.find(PackedTime);
+        if (it == FDates.end())
+            it = FDates.insert(PackedTime, DateTimeToStr(FileDateToDateTime(PackedTime)));
+        return *it;
+    }
+    const QString& Attributes(int32_t Attr)
+    {
+        const int32_t shown = Attr & (faReadOnly | faHidden | faSysFile | faArchive);
+        auto it = FAttributes.find(shown);
+        if (it == FAttributes.end())
+            it = FAttributes.insert(shown, AttributeLetters(shown));
+        return *it;
+    }
+
+private:
+    const TFrmSFTP* FForm;
+    QHash<int64_t, QString> FSizes;
+    QHash<int32_t, QString> FDates;
+    QHash<int32_t, QString> FAttributes;
+};
+
 TTreeListItem* AddRow(TTreeListView* View, const std::array<QString, 5>& Cells, const QString& Kind)
 {
     TTreeListItem* row = View->Items()->Add(Cells[0]);
@@ -163,6 +202,7 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     // large folder is not sorted through its rows' cells, and the rows lie
     // in memory in the order they are shown.
     std::vector<TListedEntry> entries;
+    TListingTexts texts(this);
     TSearchRec entry;
     int32_t lastTime = 0;
     if (FindFirst(IncludeTrailingPathDelimiter(fullPath) + QStringLiteral("*.*"), faAnyFile, entry) == 0) {
@@ -181,8 +221,8 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
             }
             const int32_t attr = entry.Attr();
             const bool folder = attr & faDirectory;
-            entries.push_back({entry.Name, folder ? 1 : 0, folder ? QString() : FormatFileSize(entry.Size()),
-                               DateTimeToStr(FileDateToDateTime(lastTime)), AttributeLetters(attr)});
+            entries.push_back({entry.Name, folder ? 1 : 0, folder ? QString() : texts.Size(entry.Size()),
+                               texts.Date(lastTime), texts.Attributes(attr)});
             if (GetTickCount() - lastPass >= kListingPassInterval && !passMessages()) {
                 FindClose(entry);
                 return true;
@@ -190,10 +230,15 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         } while (FindNext(entry) == 0);
         FindClose(entry);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const TListedEntry& a, const TListedEntry& b) {
-        return KindAndNameOrder(a.Kind, a.Name, b.Kind, b.Name) < 0;
+    std::vector<const TListedEntry*> order;
+    order.reserve(entries.size());
+    for (const TListedEntry& e : entries)
+        order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(), [](const TListedEntry* a, const TListedEntry* b) {
+        return KindAndNameOrder(a->Kind, a->Name, b->Kind, b->Name) < 0;
     });
-    for (const TListedEntry& e : entries) {
+    for (const TListedEntry* listed : order) {
+        const TListedEntry& e = *listed;
         if (e.Kind == 2)
             AddRow(view, {e.Name}, QStringLiteral("2"));
         else if (e.Kind == 1)
