@@ -230,6 +230,11 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         } while (FindNext(entry) == 0);
         FindClose(entry);
     }
+    // The steps between reading and adding, and between adding and the
+    // sort, run each after a fresh pass, so none of them adds its time to
+    // a stretch already under way.
+    if (!passMessages())
+        return true;
     std::vector<const TListedEntry*> order;
     order.reserve(entries.size());
     for (const TListedEntry& e : entries)
@@ -248,6 +253,8 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         if ((e.Kind == 1 || GetTickCount() - lastPass >= kListingPassInterval) && !passMessages())
             return true;
     }
+    if (!passMessages())
+        return true;
 
     view->sort();
     view->EndUpdate();
