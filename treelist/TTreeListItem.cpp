@@ -235,7 +235,9 @@ void TTreeListItem::Expand()
     if (F_Expanded)
         return;
     F_Expanded = true;
-    F_TreeListView->f_shownRowCount = -1;
+    // Without children the item shows one row either way.
+    if (F_SubItems && F_SubItems->Count() > 0)
+        F_TreeListView->f_shownRowCount = -1;
     F_TreeListView->internRepaint();
     if (F_TreeListView->OnItemExpanded)
         F_TreeListView->OnItemExpanded(F_TreeListView, this);
@@ -246,7 +248,9 @@ void TTreeListItem::Collapse()
     if (!F_Expanded)
         return;
     F_Expanded = false;
-    F_TreeListView->f_shownRowCount = -1;
+    // Without children the item shows one row either way.
+    if (F_SubItems && F_SubItems->Count() > 0)
+        F_TreeListView->f_shownRowCount = -1;
     F_TreeListView->internRepaint();
     if (F_TreeListView->OnItemCollapsed)
         F_TreeListView->OnItemCollapsed(F_TreeListView, this);

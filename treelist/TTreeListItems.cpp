@@ -67,8 +67,14 @@ void TTreeListItems::changed(TListEventTyp typ)
 {
     if (!F_TreeListView)
         return;
-    if (typ != levBeginEdit && typ != levEndEdit && typ != levSort && typ != levExchange && typ != levMove)
+    if (typ == levAdd && this == F_TreeListView->F_Items && F_TreeListView->f_shownRowCount >= 0) {
+        // A row appended at the top level adds its own shown rows; filling
+        // a long list row by row does not count it again each time.
+        const TTreeListItem* added = Get(Count() - 1);
+        F_TreeListView->f_shownRowCount += added->Expanded() ? added->SubItems()->GetRealItemCount({}) : 1;
+    } else if (typ != levBeginEdit && typ != levEndEdit && typ != levSort && typ != levExchange && typ != levMove) {
         F_TreeListView->f_shownRowCount = -1;
+    }
     TTreeListSortState& state = F_TreeListView->f_sortState;
     switch (typ) {
     case levBeginEdit:

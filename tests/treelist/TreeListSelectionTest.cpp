@@ -317,6 +317,16 @@ TEST_F(Selection, TheVerticalRangeFollowsEveryChangeOfTheShownRows)
          },
          9},
         {"rows inserted", [&] { view->Items()->InsertObject(0, new TTreeListItem(nullptr, view, QStringLiteral("i"))); }, 10},
+        {"a plain row appended", [&] { view->Items()->Add(QStringLiteral("p")); }, 11},
+        {"a row with two children appended",
+         [&] {
+             auto* kids = new TTreeListItem(nullptr, view, QStringLiteral("k"));
+             kids->SubItems()->Add(QStringLiteral("k1"));
+             kids->SubItems()->Add(QStringLiteral("k2"));
+             view->EndUpdate(); // counted before the row joins
+             view->Items()->AddObject(kids);
+         },
+         14},
         {"cleared", [&] { view->Items()->Clear(); }, 0},
     };
     for (const Case& c : cases) {
