@@ -118,10 +118,14 @@ QString CopyFileBetween(const QString& Source, const QString& Target,
         // source itself is refused here. The bytes go to a temporary file
         // that takes the target's place only once complete.
         target = CreateTarget();
+        // The bar's later steps are handed over without waiting for them:
+        // they check that the bar is still there when they come.
+        std::weak_ptr<void> barAlive;
         if (Bar)
             OnUserInterface([&] {
                 Bar->SetMax(100);
                 Bar->SetPosition(0);
+                barAlive = Bar->AliveToken();
             });
         ProcessPendingMessages();
 
@@ -143,7 +147,10 @@ QString CopyFileBetween(const QString& Source, const QString& Target,
                     int32_t(std::min<long>(100, std::lround(double(read) / double(std::max<int64_t>(opened.Size, 1)) * 100.0)));
                 if (percent != shown) {
                     shown = percent;
-                    OnUserInterface([&] { Bar->SetPosition(percent); });
+                    TThread::Queue(TThread::CurrentThread(), [Bar, barAlive, percent] {
+                        if (!barAlive.expired())
+                            Bar->SetPosition(percent);
+                    });
                 }
             }
             ProcessPendingMessages();

@@ -236,6 +236,26 @@ void TThread::Synchronize(const TThreadProcedure& method)
     Synchronize(this, method);
 }
 
+void TThread::Queue(TThread*, const TThreadProcedure& method)
+{
+    if (IsUserInterfaceThread()) {
+        method();
+        return;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [method] {
+            try {
+                method();
+            } catch (...) {
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void TThread::Start()
 {
     Synchronizer& sync = Sync();

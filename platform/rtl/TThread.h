@@ -37,6 +37,13 @@ public:
     // thread itself `method` runs at once. `thread` may be nullptr.
     static void Synchronize(TThread* thread, const TThreadProcedure& method);
     void Synchronize(const TThreadProcedure& method);
+    // Runs `method` on the user-interface thread later, in order with the
+    // synchronized and queued calls made before it, while the caller goes
+    // on; on the user-interface thread itself it runs at once. What it
+    // raises is dropped, and a call still queued when the application goes
+    // is never run, so it must not depend on anything that may be gone by
+    // then without checking.
+    static void Queue(TThread* thread, const TThreadProcedure& method);
 
     // A thread still running is asked to terminate and waited for.
     ~TThread() override;

@@ -181,6 +181,10 @@ public:
 
     // The wrapped widget, for the layer's own use.
     QWidget* Widget() const { return FWidget; }
+    // Expires when the control is destroyed: code that fires an event whose
+    // handler may free the control, or a call that comes later from another
+    // thread, checks it before going on.
+    std::weak_ptr<void> AliveToken() const { return FAlive; }
     // The control that wraps a widget (or its nearest wrapped ancestor).
     static TControl* FromWidget(const QWidget* Widget);
 
@@ -239,10 +243,6 @@ protected:
     void SetBoundsFromLayout(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
     // Runs after the size changed: WM_SIZE, realign, OnResize.
     virtual void SizeChanged();
-
-    // Expires when the control is destroyed: code that fires an event whose
-    // handler may free the control checks it before going on.
-    std::weak_ptr<void> AliveToken() const { return FAlive; }
 
     // The Qt event being handled while a message made from it is delivered
     // (nullptr for sent and posted messages).

@@ -235,6 +235,8 @@ TEST_F(CopyRoutines, OnAWorkerTheCaptionsAndTheBarAreSetOnTheUserInterfaceThread
     worker->Start();
     worker->WaitFor();
     delete worker;
+    // The bar's steps come without the worker waiting for them.
+    ProcessEvents();
 
     EXPECT_EQ(result, QString());
     EXPECT_EQ(ReadAll(target), Pattern(3 * 61440));

@@ -85,6 +85,44 @@ TEST(TThreadTest, SynchronizeRunsOnUserInterfaceThreadInOrderWhileTheWorkerWaits
     }
 }
 
+TEST(TThreadTest, QueuedCallsRunOnTheUserInterfaceThreadInOrderWithoutTheWorkerWaiting)
+{
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::vector<int> order;
+    std::vector<bool> onUiThread;
+    std::binary_semaphore released{0};
+    std::atomic<bool> workerWentOn{false};
+    QEventLoop loop;
+
+    OwnedThread worker([&] {
+        for (int i = 0; i < 3; ++i)
+            TThread::Queue(nullptr, [&, i] {
+                order.push_back(i);
+                onUiThread.push_back(std::this_thread::get_id() == uiThread);
+            });
+        workerWentOn = true;
+        // The queued calls cannot have run: the user-interface thread waits
+        // for this release before it processes anything.
+        released.acquire();
+        TThread::Synchronize(nullptr, [&] { order.push_back(3); });
+        TThread::Queue(nullptr, [&] { loop.quit(); });
+    });
+    worker.thread->Start();
+    while (!workerWentOn)
+        std::this_thread::yield();
+    EXPECT_TRUE(order.empty());
+    released.release();
+    ASSERT_TRUE(RunLoopUntilQuit(loop));
+    worker.thread->WaitFor();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(onUiThread, (std::vector<bool>{true, true, true}));
+
+    // On the user-interface thread a queued call runs at once.
+    bool ran = false;
+    TThread::Queue(nullptr, [&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
 TEST(TThreadTest, SynchronizeRunsWhileTheUserInterfaceThreadProcessesMessages)
 {
     std::atomic<bool> ran{false};
