@@ -31,7 +31,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Builds the browser alone; the tests and benchmarks are built by their own targets.
+run: configure
+	@echo "make run: building Tessaral (a first build compiles for a few minutes), then starting it"
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tessaral
 	$(BUILD_DIR)/bin/tessaral
 
 test: build
