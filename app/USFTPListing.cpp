@@ -4,7 +4,6 @@
 #include "app/USFTP.h"
 
 #include "platform/rtl/DateTimeToStr.h"
-#include "platform/rtl/FileDate.h"
 #include "platform/rtl/FilePath.h"
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/FindFile.h"
@@ -116,11 +115,13 @@ public:
             it = FSizes.insert(Bytes, FForm->FormatFileSize(Bytes));
         return *it;
     }
-    const QString& Date(int32_t PackedTime)
+    // The text shows whole seconds, so the entries of one second share it.
+    const QString& Date(TDateTime Stamp)
     {
-        auto it = FDates.find(PackedTime);
+        const int64_t second = std::llround(Stamp * MSecsPerDay) / 1000;
+        auto it = FDates.find(second);
         if (it == FDates.end())
-            it = FDates.insert(PackedTime, DateTimeToStr(FileDateToDateTime(PackedTime)));
+            it = FDates.insert(second, DateTimeToStr(double(second) / SecsPerDay));
         return *it;
     }
     const QString& Attributes(int32_t Attr)
@@ -135,7 +136,7 @@ public:
 private:
     const TFrmSFTP* FForm;
     QHash<int64_t, QString> FSizes;
-    QHash<int32_t, QString> FDates;
+    QHash<int64_t, QString> FDates;
     QHash<int32_t, QString> FAttributes;
 };
 
@@ -204,14 +205,8 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     std::vector<TListedEntry> entries;
     TListingTexts texts(this);
     TSearchRec entry;
-    int32_t lastTime = 0;
     if (FindFirst(IncludeTrailingPathDelimiter(fullPath) + QStringLiteral("*.*"), faAnyFile, entry) == 0) {
         do {
-            // A time the packed date cannot hold keeps the one before it,
-            // also the time of "." or "..".
-            const int32_t time = entry.Time();
-            if (time != 0)
-                lastTime = time;
             if (entry.Name == QStringLiteral("."))
                 continue;
             if (entry.Name == QStringLiteral("..")) {
@@ -222,7 +217,7 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
             const int32_t attr = entry.Attr();
             const bool folder = attr & faDirectory;
             entries.push_back({entry.Name, folder ? 1 : 0, folder ? QString() : texts.Size(entry.Size()),
-                               texts.Date(lastTime), texts.Attributes(attr)});
+                               texts.Date(entry.TimeStamp()), texts.Attributes(attr)});
             if (GetTickCount() - lastPass >= kListingPassInterval && !passMessages()) {
                 FindClose(entry);
                 return true;

@@ -1,6 +1,5 @@
 #include "platform/rtl/FindFile.h"
 
-#include "platform/rtl/FileDate.h"
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/FindMask.h"
 #include "platform/rtl/SysFile.h"
@@ -200,12 +199,6 @@ TDateTime TSearchRec::TimeStamp() const
     if (!state.Readable)
         return 0;
     return UnixToDateTime(state.Target.st_mtim.tv_sec, state.Target.st_mtim.tv_nsec);
-}
-
-int32_t TSearchRec::Time() const
-{
-    const TDateTime stamp = TimeStamp();
-    return stamp == 0 ? 0 : DateTimeToFileDate(stamp);
 }
 
 TSearchRec::TSearchRec() = default;

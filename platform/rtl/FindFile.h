@@ -29,10 +29,9 @@ struct TSearchRec {
     // the attributes its kind and name give.
     int32_t Attr() const;
     int64_t Size() const;
-    // Last-write time as a packed file date-time (local time); 0 when the
-    // time cannot be packed (before 1980, after 2107) or read.
-    int32_t Time() const;
-    // The exact last-write time in local time; 0 when it cannot be read.
+    // The exact last-write time in local time, whatever its year; 0 when it
+    // cannot be read. There is no packed form here: it cannot hold a time
+    // before 1980 or after 2107, and a listing must show every entry's own.
     TDateTime TimeStamp() const;
     // Attr's faDirectory and faSymLink alone, from the type the folder
     // itself records where it records one (a link is still followed to

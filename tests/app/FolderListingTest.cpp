@@ -1,7 +1,9 @@
+#include "DatedFiles.h"
 #include "MainWindowTest.h"
 #include "MessagePasses.h"
 
 #include "app/USFTP.h"
+#include "platform/rtl/DateTimeToStr.h"
 #include "platform/rtl/FileAttributes.h"
 #include "platform/wcl/TEdit.h"
 #include "treelist/TreeListView.h"
@@ -70,6 +72,19 @@ TEST_F(TMainWindowTest, ColumnsAndCellsOfFoldersAndFiles)
     TTreeListItem* parent = Row(QStringLiteral(".."));
     EXPECT_EQ(parent->RecordItemsText(1), QString());
     EXPECT_EQ(parent->RecordItemsText(3), QString());
+}
+
+TEST_F(TMainWindowTest, EveryRowShowsItsOwnLastWriteTimeWhateverTheYear)
+{
+    const std::vector<TDatedEntry> dated = MakeDatedEntries(DirPath());
+    ASSERT_GE(dated.size(), 4u); // 1970, 1975 and 2200 at least, beside 2021
+    ListDir();
+    for (const TDatedEntry& entry : dated) {
+        TTreeListItem* row = Row(entry.Name);
+        ASSERT_TRUE(row) << entry.Name.toStdString();
+        // Odd seconds stay odd too (13:45:31), not cut to the packed date's two.
+        EXPECT_EQ(row->RecordItemsText(3), DateTimeToStr(entry.Written)) << entry.Name.toStdString();
+    }
 }
 
 TEST_F(TMainWindowTest, AttributeLettersInFixedOrder)

@@ -1,4 +1,5 @@
 #include "ChosenRowsTest.h"
+#include "DatedFiles.h"
 #include "MessagePasses.h"
 #include "NoDialog.h"
 
@@ -96,6 +97,28 @@ TEST_F(PropertiesTest, SingleFileSummaryAttributesAndTimes)
     EXPECT_EQ(Form->FileSize, 1234567);
     EXPECT_FALSE(dynamic_cast<TIcon*>(dialog->ImageIcon->Picture()->Graphic()) == nullptr);
     FileSetAttr(path, 0);
+}
+
+TEST_F(PropertiesTest, TheDialogShowsTheItemsOwnTimesWhateverTheYear)
+{
+    const std::vector<TDatedEntry> dated = MakeDatedEntries(DirPath());
+    ASSERT_GE(dated.size(), 4u);
+    ListDir();
+    // In the list's order: each dialog follows one of another year.
+    for (const TDatedEntry& entry : dated) {
+        FocusList();
+        List()->SetSelected(Row(entry.Name));
+        TFrmSFTPProperties* dialog = nullptr;
+        Run(&dialog);
+        ASSERT_TRUE(dialog) << entry.Name.toStdString();
+        EXPECT_EQ(dialog->LModified->Caption(), DateTimeToStr(entry.Written)) << entry.Name.toStdString();
+        // Counting a folder reads it, which makes it accessed now.
+        if (!entry.Folder) {
+            EXPECT_EQ(dialog->LAccessed->Caption(), DateTimeToStr(entry.Written)) << entry.Name.toStdString();
+        }
+        MouseClick(dialog->BCancel, TPoint(5, 5));
+        ProcessEvents();
+    }
 }
 
 TEST_F(PropertiesTest, HiddenSystemArchiveBoxes)

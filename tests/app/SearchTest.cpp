@@ -1,3 +1,4 @@
+#include "DatedFiles.h"
 #include "ResultTest.h"
 
 #include "app/USearch.h"
@@ -27,6 +28,8 @@ struct TSearchSeen {
     QString Title;
     // "name in folder (kind)", the folder relative to the listed one.
     QStringList Rows;
+    // Every row's cells from the size column on, but the folder path.
+    QStringList OtherCells;
 };
 
 class SearchTest : public ResultWindowTest {
@@ -77,6 +80,9 @@ protected:
             seen.ResultShown = true;
             seen.Title = FrmResult->Caption();
             seen.Rows = ResultRows();
+            for (int32_t i = 0; i < RowCount(); ++i)
+                for (int32_t cell : {3, 4, 5, 6, 7, 8, 9})
+                    seen.OtherCells << ResultRow(i)->RecordItemsText(cell);
             FrmResult->Close();
         });
         prompt.start();
@@ -305,3 +311,23 @@ TEST_F(SearchTest, LinkToAFolderIsListedButNotEntered)
 }
 
 } // namespace
+
+TEST_F(SearchTest, ResultRowsCarryNoTimeOfAnotherEntry)
+{
+    // The result window shows name, type and folder only: entries of years
+    // a packed date cannot hold leave nothing behind in its rows either.
+    const std::vector<TDatedEntry> dated = MakeDatedEntries(DirPath() + QStringLiteral("/sub"));
+    ASSERT_GE(dated.size(), 4u);
+    ListDir();
+    FocusList();
+    TSearchSeen seen = Search("* ", true); // every name with a blank after its first character
+    ASSERT_TRUE(seen.ResultShown);
+    EXPECT_EQ(seen.Rows.size(), qsizetype(dated.size()));
+    for (const TDatedEntry& entry : dated)
+        EXPECT_TRUE(seen.Rows.contains(
+            QStringLiteral("%1 in /sub/ (%2)").arg(entry.Name, entry.Folder ? QStringLiteral("1") : QStringLiteral("0"))))
+            << entry.Name.toStdString();
+    EXPECT_EQ(seen.OtherCells.size(), seen.Rows.size() * 7);
+    for (const QString& cell : seen.OtherCells)
+        EXPECT_EQ(cell, QString());
+}

@@ -1,7 +1,7 @@
 #include "support/PrintQString.h"
 #include "TempTree.h"
 
-#include "platform/rtl/FileDate.h"
+#include "platform/rtl/TDateTime.h"
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/FindFile.h"
 
@@ -105,29 +105,33 @@ TEST_F(FindFileTest, MaskSelectsNames)
     }
 }
 
-TEST_F(FindFileTest, TimeIsThePackedLocalLastWriteTime)
+TEST_F(FindFileTest, TimeStampIsTheLocalLastWriteTimeWhateverTheYear)
 {
-    T.SetTimes("plain.txt", LocalMoment(2020, 1, 1, 0, 0, 0), LocalMoment(2021, 6, 15, 13, 45, 31));
-    T.SetTimes("readonly.txt", LocalMoment(2020, 1, 1, 0, 0, 0), LocalMoment(1975, 3, 2, 8, 0, 0));
-    TSearchRec sr;
-    int32_t plainTime = -1, oldTime = -1;
-    TDateTime plainStamp = 0, oldStamp = 0;
-    for (int32_t rc = FindFirst(T.Path(u"*.txt"_qs), faAnyFile, sr); rc == 0; rc = FindNext(sr)) {
-        if (sr.Name == u"plain.txt") {
-            plainTime = sr.Time();
-            plainStamp = sr.TimeStamp();
-        } else if (sr.Name == u"readonly.txt") {
-            oldTime = sr.Time();
-            oldStamp = sr.TimeStamp();
-        }
+    // Years a packed file date cannot hold among them, each entry listed
+    // among others of other years.
+    struct Case {
+        const char* Name;
+        int Year, Month, Day, Hour, Min, Sec;
+    };
+    const Case cases[] = {
+        {"t2021", 2021, 6, 15, 13, 45, 31}, {"t1975", 1975, 3, 2, 8, 0, 1},  {"t1970", 1970, 1, 1, 0, 0, 0},
+        {"t1969", 1969, 7, 20, 20, 17, 40}, {"t2200", 2200, 1, 1, 12, 0, 0}, {"t1980", 1980, 1, 1, 0, 0, 0},
+    };
+    QMap<QString, TDateTime> expected;
+    for (const Case& c : cases) {
+        T.File(c.Name, "x");
+        T.SetTimes(c.Name, LocalMoment(2020, 1, 1, 0, 0, 0), LocalMoment(c.Year, c.Month, c.Day, c.Hour, c.Min, c.Sec));
+        expected.insert(QString::fromLatin1(c.Name), EncodeDate(uint16_t(c.Year), uint16_t(c.Month), uint16_t(c.Day)) +
+                                                         EncodeTime(uint16_t(c.Hour), uint16_t(c.Min), uint16_t(c.Sec), 0));
     }
+    QMap<QString, TDateTime> seen;
+    TSearchRec sr;
+    for (int32_t rc = FindFirst(T.Path(u"t*"_qs), faAnyFile, sr); rc == 0; rc = FindNext(sr))
+        seen.insert(sr.Name, sr.TimeStamp());
     FindClose(sr);
-    const int32_t packed = ((2021 - 1980) << 25) | (6 << 21) | (15 << 16) | (13 << 11) | (45 << 5) | (31 / 2);
-    EXPECT_EQ(plainTime, packed);
-    EXPECT_DOUBLE_EQ(plainStamp, EncodeDate(2021, 6, 15) + EncodeTime(13, 45, 31, 0));
-    // Before 1980 nothing can be packed; the exact time is still there.
-    EXPECT_EQ(oldTime, 0);
-    EXPECT_DOUBLE_EQ(oldStamp, EncodeDate(1975, 3, 2) + EncodeTime(8, 0, 0, 0));
+    ASSERT_EQ(seen.keys(), expected.keys());
+    for (const QString& name : expected.keys())
+        EXPECT_NEAR(seen[name], expected[name], 0.5 / MSecsPerDay) << qPrintable(name);
 }
 
 TEST_F(FindFileTest, MissingFolderOrFileAsFolderFailsAtOnce)
@@ -206,7 +210,6 @@ TEST(FindFile, AnEntryRemovedBeforeItsAttributesAreReadHasOnlyWhatItsKindAndName
             ::rmdir(t.Raw("gone-folder").constData());
         seen.insert(sr.Name, {sr.Attr(), sr.Size()});
         if (sr.Name.startsWith(u".g") || sr.Name.startsWith(u"gone")) {
-            EXPECT_EQ(sr.Time(), 0) << qPrintable(sr.Name);
             EXPECT_EQ(sr.TimeStamp(), 0) << qPrintable(sr.Name);
         }
     }
