@@ -16,16 +16,10 @@ function(tessaral_test_folder name dir)
   if(NOT sources)
     return()
   endif()
-  # RESOURCE_LOCK names something the folder's tests may not use at once.
-  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "" ${ARGN})
-  set(lock)
-  if(ARG_RESOURCE_LOCK)
-    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-  endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE tessaral_test_support ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE tessaral_test_support ${ARGN})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${lock})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cstdio>
@@ -32,6 +33,10 @@ TessaralSession::~TessaralSession()
 {
     Stop(FProgram);
     Stop(FWindowManager);
+    // Asked to end, the server removes its lock file and socket, which a
+    // server started later would otherwise have to find stale.
+    FServer.terminate();
+    FServer.waitForFinished(ToolMs);
     Stop(FServer);
     // The temporary folder cannot remove names that are not UTF-8 itself.
     if (FFolder.isValid()) {
@@ -80,16 +85,19 @@ bool TessaralSession::CopyExecutableBehindLink(const QByteArray& folder, const Q
 bool TessaralSession::StartDisplay()
 {
     // The server picks a free display number and writes it to its output
-    // once it accepts clients. It keeps its screen in a file of the runtime
-    // folder, from which screenshots are read.
-    FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+    // once it accepts clients, so that runs side by side, from this checkout
+    // or another, never meet on one display. It keeps serving when its last
+    // client leaves (by default it resets then, and a program starting at
+    // that moment cannot connect). It keeps its screen in a file of the
+    // runtime folder, from which screenshots are read.
+    FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
                                            QStringLiteral("-fbdir"), FRuntime.path(),
                                            QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                            QStringLiteral("-screen"), QStringLiteral("0"),
                                            QStringLiteral("1600x1200x24"), QStringLiteral("-dpi"),
                                            QStringLiteral("96")});
     if (!FServer.waitForStarted(ToolMs))
-        return false;
+        return ReportFailure(QStringLiteral("Xvfb did not start"));
     QByteArray number;
     const bool ready = WaitUntil([&] {
         FServer.waitForReadyRead(StepMs);
@@ -98,16 +106,41 @@ bool TessaralSession::StartDisplay()
     });
     number = number.trimmed();
     if (!ready || number.isEmpty())
-        return false;
+        return ReportFailure(QStringLiteral("Xvfb named no display"));
     FDisplay = QLatin1Char(':') + QString::fromLatin1(number);
     return true;
+}
+
+bool TessaralSession::DisplayReady()
+{
+    if (FServer.state() == QProcess::NotRunning && !StartDisplay())
+        return false;
+    // Any request answered proves that a client can connect.
+    if (!XDoTool({QStringLiteral("getdisplaygeometry")}))
+        return ReportFailure(QStringLiteral("the X server does not answer"));
+    return true;
+}
+
+std::optional<QString> TessaralSession::SupportingWindow(const QString& window)
+{
+    const QStringList where = window.isEmpty() ? QStringList{QStringLiteral("-root")}
+                                               : QStringList{QStringLiteral("-id"), window};
+    const std::optional<QString> text
+        = Tool(QStringLiteral("xprop"), where + QStringList{QStringLiteral("-notype"),
+                                                            QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    // "_NET_SUPPORTING_WM_CHECK: window id # 0x20000c", or "not found."
+    static const QRegularExpression id(QStringLiteral("window id # (0x[0-9a-fA-F]+)"));
+    const QRegularExpressionMatch match = text ? id.match(*text) : QRegularExpressionMatch();
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
 }
 
 bool TessaralSession::StartWindowManager(int border)
 {
     if (!FRuntime.isValid() || FWindowManager.state() != QProcess::NotRunning)
         return false;
-    if (FServer.state() == QProcess::NotRunning && !StartDisplay())
+    if (!DisplayReady())
         return false;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), FDisplay);
@@ -117,14 +150,25 @@ bool TessaralSession::StartWindowManager(int border)
     // The server has no text fonts; the cursor font is always there.
     FWindowManager.start(QStringLiteral("evilwm"), {QStringLiteral("-fn"), QStringLiteral("cursor"),
                                                     QStringLiteral("-bw"), QString::number(border)});
-    return FWindowManager.waitForStarted(ToolMs);
+    if (!FWindowManager.waitForStarted(ToolMs))
+        return ReportFailure(QStringLiteral("evilwm did not start"));
+    // Its process running is not yet its managing the screen: a window
+    // manager says it does by a window of its own named on the root window
+    // that names itself in turn.
+    const bool managing = WaitUntil([&] {
+        const std::optional<QString> window = SupportingWindow(QString());
+        return (window && SupportingWindow(*window) == window) || FWindowManager.state() == QProcess::NotRunning;
+    });
+    if (!managing || FWindowManager.state() == QProcess::NotRunning)
+        return ReportFailure(QStringLiteral("evilwm does not manage the screen"));
+    return true;
 }
 
 bool TessaralSession::Start(const QString& name, const std::optional<QString>& password)
 {
     if (!FRuntime.isValid() || Running())
         return false;
-    if (FServer.state() == QProcess::NotRunning && !StartDisplay())
+    if (!DisplayReady())
         return false;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -140,16 +184,41 @@ bool TessaralSession::Start(const QString& name, const std::optional<QString>& p
     FProgram.setProcessEnvironment(env);
     FProgram.setWorkingDirectory(Folder());
     FProgram.start(PathOf(name), {});
-    return FProgram.waitForStarted(ToolMs);
+    if (!FProgram.waitForStarted(ToolMs))
+        return ReportFailure(QStringLiteral("the program did not start"));
+    return true;
+}
+
+bool TessaralSession::ReportFailure(const QString& what) const
+{
+    // On the test's output, for whoever reads why a run failed.
+    QString server = FServer.state() != QProcess::NotRunning ? QStringLiteral("running")
+        : FServer.exitStatus() == QProcess::NormalExit
+        ? QStringLiteral("ended with exit code %1").arg(FServer.exitCode())
+        : QStringLiteral("ended by a signal");
+    QString report = QStringLiteral("%1 (display \"%2\", Xvfb %3)\n").arg(what, FDisplay, server);
+    for (const char* log : {"server.log", "wm.log"}) {
+        QFile file(FRuntime.filePath(QLatin1String(log)));
+        if (file.open(QIODevice::ReadOnly))
+            report += QStringLiteral("--- %1:\n%2").arg(QLatin1String(log), QString::fromLocal8Bit(file.readAll()));
+    }
+    fprintf(stderr, "%s\n", qPrintable(report));
+    fflush(stderr);
+    return false;
 }
 
 std::optional<QString> TessaralSession::XDoTool(const QStringList& args)
+{
+    return Tool(QStringLiteral("xdotool"), args);
+}
+
+std::optional<QString> TessaralSession::Tool(const QString& program, const QStringList& args)
 {
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), FDisplay);
     tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), args);
+    tool.start(program, args);
     if (!tool.waitForFinished(ToolMs)) {
         Stop(tool);
         return std::nullopt;

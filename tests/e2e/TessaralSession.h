@@ -52,7 +52,8 @@ public:
 
     // Starts the X server, unless a run before has, and a small window
     // manager on it that frames each window with a border of border pixels
-    // on every side and tells the frame's size as desktops do.
+    // on every side and tells the frame's size as desktops do; returns once
+    // it manages the screen.
     bool StartWindowManager(int border);
 
     // The visible top-level windows whose title is exactly title.
@@ -84,8 +85,17 @@ public:
 
 private:
     bool StartDisplay();
-    // Runs xdotool with args on the display; the output, or nothing when it
-    // fails.
+    // Starts the X server unless it runs, and checks that it answers.
+    bool DisplayReady();
+    // The window that _NET_SUPPORTING_WM_CHECK names on the window (the
+    // root window when empty); nothing when it names none.
+    std::optional<QString> SupportingWindow(const QString& window);
+    // Writes what failed to start, the display and the logs of the X
+    // server and the window manager to the test's output; false.
+    bool ReportFailure(const QString& what) const;
+    // Runs the X client program with args on the display; its output, or
+    // nothing when it fails.
+    std::optional<QString> Tool(const QString& program, const QStringList& args);
     std::optional<QString> XDoTool(const QStringList& args);
     bool Focus(const TWindowInfo& window);
     static void Stop(QProcess& process);
