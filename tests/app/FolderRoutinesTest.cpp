@@ -1,3 +1,4 @@
+#include "support/OrdinaryUser.h"
 #include "support/WclTest.h"
 
 #include "app/USFTP.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 
 #include <memory>
-#include <unistd.h>
 
 // Folder removal and counting on a temporary folder: "tree" is what the
 // routines work on, "outside" lies beside it.
@@ -121,8 +121,8 @@ TEST_F(FolderRoutinesTest, DeleteDoesNotEnterALinkGivenToIt)
 
 TEST_F(FolderRoutinesTest, DeleteEmptiesAFolderWithoutWritePermission)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    if (RerunAsOrdinaryUser())
+        return;
     MakeFile(QStringLiteral("tree/locked/inside.txt"));
     FileSetAttr(PathOf(QStringLiteral("tree/locked")), faReadOnly);
     Frm->DelLocalDirectory(PathOf(QStringLiteral("tree")));

@@ -1,3 +1,4 @@
+#include "support/OrdinaryUser.h"
 #include "support/PrintQString.h"
 #include "TempTree.h"
 
@@ -145,8 +146,8 @@ TEST_F(FindFileTest, MissingFolderOrFileAsFolderFailsAtOnce)
 
 TEST_F(FindFileTest, UnreadableFolderFailsAtOnce)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    if (RerunAsOrdinaryUser())
+        return;
     T.Dir("locked", 0);
     TSearchRec sr;
     EXPECT_EQ(FindFirst(T.Path(u"locked/*.*"_qs), faAnyFile, sr), EACCES);

@@ -1,3 +1,4 @@
+#include "support/OrdinaryUser.h"
 #include "support/PrintQString.h"
 #include "TempTree.h"
 
@@ -61,8 +62,8 @@ TEST(TDirectory, FailuresRaiseTheirErrors)
 
 TEST(TDirectory, RecursiveDeleteReportsWhatItCouldNotRemove)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    if (RerunAsOrdinaryUser())
+        return;
     TempTree t;
     t.Dir("tree");
     t.File("tree/gone");

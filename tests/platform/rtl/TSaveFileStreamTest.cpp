@@ -1,3 +1,4 @@
+#include "support/OrdinaryUser.h"
 #include "support/PrintQString.h"
 #include "TempTree.h"
 
@@ -127,11 +128,17 @@ TEST(TSaveFileStream, RefusesWhatAFileStreamCreatedOverItWouldRefuse)
         EXPECT_EQ(CreateError(t, c.Name), u"Cannot create file \""_qs + t.Path(c.Name) + u"\". "_qs + c.Reason);
     }
     EXPECT_EQ(Names(t), (QStringList{u"folder"_qs, u"folder-link"_qs, u"source"_qs}));
-    if (!RunningAsRoot()) {
-        t.File("read-only", "r", 0444);
-        EXPECT_EQ(CreateError(t, u"read-only"_qs),
-                  u"Cannot create file \""_qs + t.Path(u"read-only"_qs) + u"\". Permission denied"_qs);
-    }
+}
+
+TEST(TSaveFileStream, RefusesAFileItsUserMayNotWrite)
+{
+    if (RerunAsOrdinaryUser())
+        return;
+    TempTree t;
+    t.File("read-only", "r", 0444);
+    EXPECT_EQ(CreateError(t, u"read-only"_qs),
+              u"Cannot create file \""_qs + t.Path(u"read-only"_qs) + u"\". Permission denied"_qs);
+    EXPECT_EQ(Names(t), QStringList{u"read-only"_qs});
 }
 
 TEST(TSaveFileStream, ALinkUnderTheTargetsNameIsReplacedNotWrittenThrough)

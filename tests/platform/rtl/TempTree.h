@@ -97,5 +97,3 @@ inline QByteArray ReadRaw(const QByteArray& rawPath)
         ::close(fd);
     return out;
 }
-
-inline bool RunningAsRoot() { return ::geteuid() == 0; }
