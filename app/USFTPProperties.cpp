@@ -3,12 +3,20 @@
 #include "app/USFTPProperties.h"
 
 #include "app/USFTP.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/TDirectory.h"
 #include "platform/rtl/TFile.h"
 #include "platform/wcl/TButton.h"
 #include "platform/wcl/TCheckBox.h"
 #include "platform/wcl/TEdit.h"
 #include "platform/wcl/TLabel.h"
+
+namespace {
+
+const QString ItemChanged = QStringLiteral("%s has changed since its properties were read. Nothing was changed.");
+
+} // namespace
 
 TFrmSFTPProperties::TFrmSFTPProperties(TComponent* AOwner) : TForm(AOwner)
 {
@@ -54,8 +62,8 @@ void TFrmSFTPProperties::BCancelClick(TObject*)
 }
 
 // Writes exactly the four boxes: any other attribute the item had is
-// dropped. A missing item raises before anything is written, and the list
-// is then not reloaded.
+// dropped. A missing item, or another one in its place, raises before
+// anything is written, and the list is then not reloaded.
 void TFrmSFTPProperties::ApplyChanges()
 {
     if (!IsApply || FocusedView != 1)
@@ -69,9 +77,10 @@ void TFrmSFTPProperties::ApplyChanges()
         attributes.Include(TFileAttribute::faHidden);
     if (faSystem->Checked())
         attributes.Include(TFileAttribute::faSystem);
-    if (ImageIndex == 0)
-        TFile::SetAttributes(FileAndPathIme, attributes);
-    else if (ImageIndex == 1)
-        TDirectory::SetAttributes(FileAndPathIme, attributes);
+    const bool written = ImageIndex == 0   ? TFile::SetAttributes(Item, attributes)
+                         : ImageIndex == 1 ? TDirectory::SetAttributes(Item, attributes)
+                                           : true;
+    if (!written)
+        throw Exception(Format(ItemChanged, {FileIme}));
     FrmSFTP->OpenLocalDir(FrmSFTP->lbLocalDir->Text(), FileIme);
 }

@@ -3,6 +3,7 @@
 // file or folder, its icon, times and four attribute boxes that Apply and
 // OK write back. Modeless; closing hides it, the main window frees it.
 
+#include "platform/rtl/TBoundEntry.h"
 #include "platform/wcl/TForm.h"
 
 #include <QString>
@@ -48,6 +49,9 @@ public:
     QString FileIme;
     int32_t ImageIndex = 0;
     bool IsApply = false;
+    // The item as it was when its properties were read: Apply changes that
+    // item only, not whatever has taken its name since.
+    TBoundEntry Item;
 
     void FormShow(TObject* Sender);
     void IsApplyClick(TObject* Sender);

@@ -29,11 +29,15 @@
 #include "treelist/TreeListView.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
-// The attributes and times of the single selected item.
+// The single selected item: bound before anything else is read of it, so
+// that what its dialog later changes is the item it showed, and its
+// attributes and times.
 struct TItemDetails {
+    TBoundEntry Item;
     TFileAttributes Attributes;
     TDateTime Created = 0;
     TDateTime Accessed = 0;
@@ -43,8 +47,9 @@ struct TItemDetails {
 template <class Entry>
 TItemDetails readDetails(const QString& Path)
 {
-    return {Entry::GetAttributes(Path), Entry::GetCreationTime(Path), Entry::GetLastAccessTime(Path),
-            Entry::GetLastWriteTime(Path)};
+    TBoundEntry item = TBoundEntry::Of(Path);
+    return {std::move(item), Entry::GetAttributes(Path), Entry::GetCreationTime(Path),
+            Entry::GetLastAccessTime(Path), Entry::GetLastWriteTime(Path)};
 }
 
 } // namespace
@@ -141,6 +146,7 @@ void TFrmSFTP::AcPropertiesExecute(TObject*)
     }
     dialog->FileAndPathIme = location + last->Name;
     dialog->FileIme = last->Name;
+    dialog->Item = details.Item;
     if (selCount == 1) {
         dialog->faArchive->SetChecked(details.Attributes.Contains(TFileAttribute::faArchive));
         dialog->faReadOnly->SetChecked(details.Attributes.Contains(TFileAttribute::faReadOnly));

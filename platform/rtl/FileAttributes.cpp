@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -140,6 +143,31 @@ int32_t WriteAttributes(const QByteArray& sysPath, int32_t Attr)
     if (wanted != mode && chmod(path, wanted) != 0)
         return errno;
     return 0;
+}
+
+QByteArray HandlePath(int fd)
+{
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+}
+
+int32_t WriteAttributesAt(int dirFd, const char* name, int32_t Attr,
+                          const std::function<bool(const struct stat&)>& accept)
+{
+    const int fd = openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    int32_t rc;
+    if (fstat(fd, &st) != 0)
+        rc = errno;
+    else if (S_ISLNK(st.st_mode))
+        rc = ELOOP;
+    else if (accept && !accept(st))
+        rc = ESTALE;
+    else
+        rc = WriteAttributes(HandlePath(fd), Attr);
+    close(fd);
+    return rc;
 }
 
 TFileAttributes FileAttrToSet(int32_t Attr)

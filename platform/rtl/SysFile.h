@@ -27,6 +27,18 @@ int32_t AttributesFromName(const QString& name);
 // FileSetAttr on the entry sysPath leads to (links followed); returns 0 or
 // the error number.
 int32_t WriteAttributes(const QByteArray& sysPath, int32_t Attr);
+// The same on the entry name of the folder dirFd (AT_FDCWD: name is a path)
+// itself, through a handle that only names it: a link is never followed
+// (ELOOP), nothing is opened for reading, so neither a pipe nor a device
+// notices, and a file without read permission is reached too. accept, when
+// set, tells from the entry's status whether it is the entry meant; ESTALE
+// when it is not.
+int32_t WriteAttributesAt(int dirFd, const char* name, int32_t Attr,
+                          const std::function<bool(const struct stat&)>& accept = {});
+// The system's own name of what a handle holds, through which the mode and
+// the extended attribute of even a handle that only names its entry can be
+// changed.
+QByteArray HandlePath(int fd);
 
 // Raise EFileNotFoundException when no file (any entry but a folder) is at
 // path, EDirectoryNotFoundException when its folder is missing as well;

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/SysFile.h"
 
+#include <cerrno>
+
 namespace {
 
 template <TFileEntryKind Kind>
@@ -30,6 +32,18 @@ void TFileEntry<Kind>::SetAttributes(const QString& Path, TFileAttributes Attrib
 {
     require<Kind>(Path);
     FileSetAttr(Path, FileAttrFromSet(Attributes));
+}
+
+template <TFileEntryKind Kind>
+bool TFileEntry<Kind>::SetAttributes(const TBoundEntry& Entry, TFileAttributes Attributes)
+{
+    const int32_t rc = FileSetAttr(Entry, FileAttrFromSet(Attributes));
+    if (rc == ENOENT || rc == ENOTDIR) {
+        // Raises for a missing entry; one there again is not the bound one.
+        require<Kind>(Entry.Path);
+        return false;
+    }
+    return rc != ESTALE;
 }
 
 template <TFileEntryKind Kind>

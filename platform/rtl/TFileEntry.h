@@ -6,6 +6,7 @@
 // folder.
 
 #include "platform/rtl/FileAttributes.h"
+#include "platform/rtl/TBoundEntry.h"
 #include "platform/rtl/TDateTime.h"
 
 #include <QString>
@@ -19,6 +20,10 @@ public:
     // Writes read-only, hidden, system and archive of the set; the outcome
     // of the change itself is not reported.
     static void SetAttributes(const QString& Path, TFileAttributes Attributes);
+    // The same on the entry Entry was bound to only: false, with nothing
+    // written, when another entry (a link among them) is at its path now.
+    // A refused change is not reported either.
+    static bool SetAttributes(const TBoundEntry& Entry, TFileAttributes Attributes);
 
     // Local times; creation is the birth time, or the last-write time where
     // the file system keeps none.

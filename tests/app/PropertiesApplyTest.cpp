@@ -1,6 +1,8 @@
 #include "MainWindowTest.h"
 #include "NoDialog.h"
 #include "SelectedRows.h"
+#include "TreeSnapshot.h"
+#include "support/PrintQString.h"
 
 #include "app/USFTP.h"
 #include "app/USFTPProperties.h"
@@ -12,6 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +34,7 @@ protected:
         dialog->ImageIndex = Kind;
         dialog->FileAndPathIme = PathOf(Name);
         dialog->FileIme = Name;
+        dialog->Item = TBoundEntry::Of(PathOf(Name));
         const int32_t attr = FileGetAttr(PathOf(Name));
         dialog->faArchive->SetChecked(attr & faArchive);
         dialog->faReadOnly->SetChecked(attr & faReadOnly);
@@ -35,6 +42,20 @@ protected:
         dialog->faSystem->SetChecked(attr & faSysFile);
         ShowAndActivate(dialog);
         return dialog;
+    }
+    // The dialog the Properties command opens for the row Name alone.
+    TFrmSFTPProperties* RunProperties(const QString& Name)
+    {
+        ListDir();
+        FocusList();
+        List()->SetSelected(Row(Name));
+        const int32_t before = Form->ComponentCount();
+        Form->AcPropertiesExecute(nullptr);
+        ProcessEvents();
+        for (int32_t i = Form->ComponentCount() - 1; i >= before; --i)
+            if (auto* dialog = dynamic_cast<TFrmSFTPProperties*>(Form->Components(i)))
+                return dialog;
+        return nullptr;
     }
     static void Click(TControl* Control)
     {
@@ -206,4 +227,104 @@ TEST_F(PropertiesApply, ApplyAfterTheListMovedOnWritesTheItemAndReloadsTheShownF
     EXPECT_EQ(FileGetAttr(PathOf(QStringLiteral("other/file.txt"))) & faReadOnly, 0);
     EXPECT_TRUE(RowNames().contains(QStringLiteral("late")));
     EXPECT_EQ(SelectedRowNames(List()), QStringList{"file.txt"});
+}
+
+TEST_F(PropertiesApply, AnItemReplacedSinceTheDialogOpenedIsNotChangedNorWhatTookItsPlace)
+{
+    // The dialog opens on tree/notes.txt or tree/photos; then another
+    // program puts something else under that name: a link out of the tree,
+    // or another file or folder. Read-only ticked and Apply, then OK.
+    enum Swap { LinkOut, Other };
+    struct Case {
+        QString Name;
+        int32_t Kind;
+        Swap By;
+    };
+    const Case cases[] = {{"notes.txt", 0, LinkOut}, {"photos", 1, LinkOut}, {"notes.txt", 0, Other}, {"photos", 1, Other}};
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QFile target(outside.filePath(QStringLiteral("target.txt")));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("outside");
+    target.close();
+    QDir(outside.path()).mkpath(QStringLiteral("targetdir/inner"));
+    QFile inner(outside.filePath(QStringLiteral("targetdir/inner/file")));
+    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+    inner.close();
+    const auto outsideBefore = SnapshotWithModes(outside.path());
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString() + (c.By == LinkOut ? " by a link" : " by another entry"));
+        if (c.Kind == 0)
+            MakeFile(c.Name, 5);
+        else
+            MakeFile(c.Name + QStringLiteral("/inside"), 3);
+        TFrmSFTPProperties* dialog = RunProperties(c.Name);
+        ASSERT_TRUE(dialog);
+        ASSERT_FALSE(dialog->faReadOnly->Checked());
+
+        // The item goes away under another name, and something takes its place.
+        const QString moved = PathOf(QStringLiteral("moved ") + c.Name);
+        ASSERT_EQ(::rename(PathOf(c.Name).toUtf8().constData(), moved.toUtf8().constData()), 0);
+        if (c.By == LinkOut) {
+            const QString to = outside.filePath(c.Kind == 0 ? QStringLiteral("target.txt") : QStringLiteral("targetdir"));
+            ASSERT_EQ(::symlink(to.toUtf8().constData(), PathOf(c.Name).toUtf8().constData()), 0);
+        } else if (c.Kind == 0) {
+            MakeFile(c.Name, 7);
+        } else {
+            MakeFolder(c.Name);
+        }
+        const auto treeBefore = SnapshotWithModes(DirPath());
+
+        Click(dialog->faReadOnly);
+        for (TButton* button : {dialog->BApply, dialog->BOK}) {
+            auto error = AnswerNextDialog(QStringLiteral("OK"));
+            Click(button);
+            ProcessEvents();
+            EXPECT_TRUE(error->Answered);
+            EXPECT_EQ(error->Text, c.Name + QStringLiteral(" has changed since its properties were read. Nothing "
+                                                           "was changed."));
+            EXPECT_TRUE(dialog->Visible());
+        }
+        EXPECT_EQ(SnapshotWithModes(outside.path()), outsideBefore);
+        EXPECT_EQ(SnapshotWithModes(DirPath()), treeBefore);
+        Click(dialog->BCancel);
+
+        QFile::remove(PathOf(c.Name));
+        QDir(PathOf(c.Name)).removeRecursively();
+        QDir(moved).removeRecursively();
+        QFile::remove(moved);
+    }
+}
+
+TEST_F(PropertiesApply, TheItemItselfIsChangedAndALinkChosenAsSuchLeadsWhereItLeads)
+{
+    // No swap: the file or folder the dialog was opened for is changed. A
+    // row that is a link when the dialog opens changes what it leads to,
+    // which is what the dialog showed.
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QFile target(outside.filePath(QStringLiteral("target.txt")));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.close();
+    MakeFile(QStringLiteral("notes.txt"), 5);
+    MakeFolder(QStringLiteral("photos"));
+    ASSERT_EQ(::symlink(target.fileName().toUtf8().constData(), PathOf(QStringLiteral("link.txt")).toUtf8().constData()),
+              0);
+    struct Case {
+        QString Name;
+        QString Changed;
+    };
+    for (const Case& c : {Case{"notes.txt", PathOf("notes.txt")}, Case{"photos", PathOf("photos")},
+                          Case{"link.txt", target.fileName()}}) {
+        SCOPED_TRACE(c.Name.toStdString());
+        TFrmSFTPProperties* dialog = RunProperties(c.Name);
+        ASSERT_TRUE(dialog);
+        Click(dialog->faReadOnly);
+        TNoDialogGuard noDialog;
+        Click(dialog->BOK);
+        EXPECT_FALSE(dialog->Visible());
+        EXPECT_EQ(FileGetAttr(c.Changed) & faReadOnly, faReadOnly);
+        ASSERT_EQ(FileSetAttr(c.Changed, 0), 0);
+    }
 }

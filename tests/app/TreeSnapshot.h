@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <climits>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 inline QMap<QString, QByteArray> Snapshot(const QString& root)
@@ -33,6 +35,26 @@ inline QMap<QString, QByteArray> Snapshot(const QString& root)
             QFile f(path);
             out[rel] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
         }
+    }
+    return out;
+}
+
+// The same as text, with each entry's permission bits and attribute record
+// (user.DOSATTRIB) after its content, the root's own among them as ".",
+// links not followed.
+inline QMap<QString, QString> SnapshotWithModes(const QString& root)
+{
+    QMap<QString, QByteArray> entries = Snapshot(root);
+    entries["."] = "<dir>";
+    QMap<QString, QString> out;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        const QByteArray path = (it.key() == "." ? root : root + u'/' + it.key()).toUtf8();
+        struct stat st {};
+        char attr[64];
+        const ssize_t n = ::lgetxattr(path.constData(), "user.DOSATTRIB", attr, sizeof attr);
+        out[it.key()] = QString::fromUtf8(it.value()) + QStringLiteral(" mode ") +
+                        (::lstat(path.constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8) : u"?"_qs) +
+                        QStringLiteral(" attr ") + QString::fromUtf8(attr, n < 0 ? 0 : n);
     }
     return out;
 }
