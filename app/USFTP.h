@@ -177,6 +177,9 @@ public:
     // The "...WORKING..." panel (USFTPWorking.cpp).
     void BeginPropertiesDialog();
     void BStopPropertiesClick(TObject* Sender);
+    // After Stop the keyboard is back in the file list, where the stopped
+    // command was started.
+    void FocusFileListAfterStop();
 
     // Delete (USFTPDelete.cpp).
     void AcDeleteExecute(TObject* Sender);

@@ -97,6 +97,7 @@ void TFrmSFTP::BStopClick(TObject*)
         FActivityDialogThread->Terminate();
     CopyRunning = false;
     PanelProgress->Hide();
+    FocusFileListAfterStop();
 }
 
 void TFrmSFTP::PasteFinalStep(const QString& SelectName)

@@ -5,6 +5,7 @@
 #include "app/USFTP.h"
 
 #include "platform/wcl/TPanel.h"
+#include "treelist/TreeListView.h"
 
 void TFrmSFTP::BeginPropertiesDialog()
 {
@@ -16,4 +17,11 @@ void TFrmSFTP::BStopPropertiesClick(TObject*)
 {
     StopOperation = true;
     PanelProperties->SetVisible(false);
+    FocusFileListAfterStop();
+}
+
+void TFrmSFTP::FocusFileListAfterStop()
+{
+    if (FileViewLocalNew->CanFocus())
+        FileViewLocalNew->SetFocus();
 }

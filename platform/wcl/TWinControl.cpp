@@ -196,6 +196,26 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
     return nullptr;
 }
 
+void TWinControl::HandOnFocus()
+{
+    TForm* form = GetParentForm(this);
+    QWidget* widget = Widget();
+    if (!form || !widget)
+        return;
+    QWidget* focus = widget->window()->focusWidget();
+    const bool holds = (focus && (focus == widget || widget->isAncestorOf(focus))) ||
+                       (form->ActiveControl() && ContainsControl(form->ActiveControl()));
+    if (!holds)
+        return;
+    if (TWinControl* next = form->FindNextControl(this, true, true, false)) {
+        next->SetFocus();
+        return;
+    }
+    form->FocusControl(nullptr);
+    if (form->Widget())
+        form->Widget()->setFocus(Qt::OtherFocusReason);
+}
+
 void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop)
 {
     if (TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop))
@@ -607,6 +627,12 @@ void TWinControl::Dispatch(TMessage& Message)
             form->SetFocusedControl(this);
         if (!alive.expired())
             DefaultHandler(Message);
+        break;
+    case CM_VISIBLECHANGED:
+        if (Message.WParam == 0 && Parent())
+            HandOnFocus();
+        if (!alive.expired())
+            TControl::Dispatch(Message);
         break;
     case CM_ENTER:
         DoEnter();

@@ -115,6 +115,12 @@ protected:
     // The part of the client area the aligned children share.
     virtual void AdjustClientRect(TRect& Rect);
 
+    // A control being hidden that holds the focus, itself or through a
+    // control inside it, hands it on to the next control of its form in tab
+    // order that can take it (the form itself when none can), so the
+    // keyboard never stays with a control the user cannot see.
+    void HandOnFocus();
+
     // Fire OnKeyDown, OnKeyUp, OnKeyPress; the Key may be changed or zeroed.
     virtual void KeyDown(WORD& Key, TShiftState Shift);
     virtual void KeyUp(WORD& Key, TShiftState Shift);

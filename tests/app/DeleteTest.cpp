@@ -1,4 +1,5 @@
 #include "DialogAnswers.h"
+#include "KeysReachTheList.h"
 #include "ChosenRowsTest.h"
 #include "MessagePasses.h"
 #include "NoDialog.h"
@@ -230,6 +231,9 @@ TEST_F(DeleteTest, StopEndsTheRemovalOfABigFolderAndTheWalk)
     EXPECT_TRUE(OnDisk(QStringLiteral("z.txt")));
     // Not listed again.
     EXPECT_TRUE(Row(QStringLiteral("a-small")));
+    ExpectKeysReachTheList(List());
+    // The keys moved the selection: the same rows are chosen again.
+    Choose({QStringLiteral("a-small"), QStringLiteral("big"), QStringLiteral("z.txt")});
 
     // The next Delete runs normally.
     auto again = AnswerDialogs({QStringLiteral("Yes to All")});

@@ -2,6 +2,7 @@
 // cut source that is not what it copied, and never reports a folder as
 // copied when part of it was not.
 
+#include "KeysReachTheList.h"
 #include "PasteTest.h"
 #include "TreeSnapshot.h"
 
@@ -12,7 +13,9 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -350,4 +353,41 @@ TEST_F(PasteSafetyTest, ACutFolderKeepsWhatAnotherProgramChangedOrAddedDuringIts
     EXPECT_EQ(ReadAll(PathOf(u"dst/tree/quiet/q"_qs)), QByteArray("q"));
     EXPECT_TRUE(ReadAll(PathOf(u"dst/tree/sub/big"_qs)).startsWith(big));
     EXPECT_TRUE(Form->FilesForCopy.empty());
+}
+
+TEST_F(PasteSafetyTest, StopGivesTheKeyboardBackToTheFileList)
+{
+    // The worker is held in the big file's second block until Stop was
+    // clicked: the button that had the focus is hidden by its own click.
+    MakeFolder(u"src"_qs);
+    Write(PathOf(u"src/big"_qs), Content(4 * 61440, 'b'));
+    MakeFolder(u"dst"_qs);
+    Write(PathOf(u"dst/keep"_qs), "keep");
+    CopyList(u"src"_qs, {u"big"_qs}, false, u"dst"_qs);
+    FocusList();
+    std::atomic<bool> held{false};
+    std::atomic<bool> released{false};
+    TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/big"_qs), 2, 0, [&] {
+                           held = true;
+                           for (int i = 0; i < 10000 && !released; ++i)
+                               std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                       }});
+    bool clicked = false;
+    TMessagePasses passes([&] {
+        if (held && !clicked) {
+            clicked = true;
+            MouseClick(Form->BStop, TPoint(10, 10));
+            released = true;
+        }
+    });
+    {
+        TNoDialogGuard guard;
+        Paste();
+    }
+    passes.Stop();
+    released = true;
+    ASSERT_TRUE(clicked);
+    EXPECT_FALSE(Form->PanelProgress->Visible());
+    EXPECT_EQ(ReadAll(PathOf(u"dst/big"_qs)), QByteArray("<missing>"));
+    ExpectKeysReachTheList(List());
 }

@@ -1,5 +1,6 @@
 #include "ChosenRowsTest.h"
 #include "DatedFiles.h"
+#include "KeysReachTheList.h"
 #include "MessagePasses.h"
 #include "NoDialog.h"
 
@@ -258,6 +259,7 @@ TEST_F(PropertiesTest, StopOpensNoDialogAndTheNextCountStartsAfresh)
     EXPECT_TRUE(Dialogs().empty());
     EXPECT_FALSE(Form->PanelProperties->Visible());
     EXPECT_LT(Form->FileCount, 60);
+    ExpectKeysReachTheList(List());
 
     const QStringList lines = Run();
     ASSERT_EQ(lines.size(), 5);

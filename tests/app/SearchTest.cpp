@@ -1,4 +1,5 @@
 #include "DatedFiles.h"
+#include "KeysReachTheList.h"
 #include "ResultTest.h"
 
 #include "app/USearch.h"
@@ -233,6 +234,7 @@ TEST_F(SearchTest, StopDuringAnEarlierRowOpensNoResultWindow)
     EXPECT_FALSE(Form->PanelProperties->Visible());
     // The walk ended within the first folder.
     EXPECT_LT(RowCount(), 30);
+    ExpectKeysReachTheList(List());
 }
 
 TEST_F(SearchTest, StopDuringTheLastRowShowsWhatWasFound)

@@ -2,6 +2,11 @@
 #include "support/WclTest.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/wcl/TButton.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -121,4 +126,63 @@ TEST_F(Focus, KeyPreviewLetsTheFormSeeKeysFirst)
     KeyClick(a, Qt::Key_A);
     KeyClick(a, Qt::Key_X);
     EXPECT_EQ(seen, (std::vector<std::string>{"form", "control", "form"}));
+}
+
+TEST_F(Focus, HidingTheControlThatHoldsTheFocusHandsItToTheNextOneThatCanTakeIt)
+{
+    // a, then a box holding the button Stop, then c; the user clicks Stop,
+    // whose handler hides it or its box. Keys then reach the control the
+    // focus went to, through the event queue.
+    enum Hidden { TheButton, ItsBox, Everything };
+    for (Hidden hidden : {TheButton, ItsBox, Everything}) {
+        SCOPED_TRACE(int(hidden));
+        auto* a = add(Form, "a");
+        a->SetBounds(0, 0, 50, 20);
+        auto* box = add(Form, "box");
+        box->SetTabStop(false);
+        box->SetBounds(0, 30, 120, 60);
+        auto* stop = new TButton(Form);
+        stop->SetParent(box);
+        stop->SetBounds(10, 10, 75, 25);
+        auto* c = add(Form, "c");
+        c->SetBounds(0, 100, 50, 20);
+        stop->OnClick = [&](TObject*) {
+            if (hidden == TheButton)
+                stop->Hide();
+            else if (hidden == ItsBox)
+                box->Hide();
+            else {
+                a->Hide();
+                c->SetEnabled(false);
+                box->Hide();
+            }
+        };
+        a->SetFocus();
+        MouseClick(stop, TPoint(10, 10));
+        ProcessEvents();
+        EXPECT_FALSE(stop->Showing());
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_FALSE(focus && !focus->isVisible()) << "a hidden widget kept the focus";
+        if (hidden == Everything) {
+            // The form itself has it.
+            EXPECT_TRUE(Form->ActiveControl() == nullptr || Form->ActiveControl() == Form);
+            EXPECT_EQ(focus, Form->Widget());
+        } else {
+            EXPECT_EQ(Form->ActiveControl(), c);
+            EXPECT_TRUE(c->Focused());
+            ASSERT_TRUE(focus);
+            const size_t before = c->Only(WM_KEYDOWN).size();
+            QTest::keyClick(focus, Qt::Key_Home);
+            ASSERT_EQ(c->Only(WM_KEYDOWN).size(), before + 1);
+            EXPECT_EQ(c->Only(WM_KEYDOWN).back().WParam, WPARAM(VK_HOME));
+        }
+        // Hiding a control without the focus leaves the focus where it is.
+        if (hidden != Everything) {
+            a->Hide();
+            EXPECT_TRUE(c->Focused());
+        }
+        delete c;
+        delete box;
+        delete a;
+    }
 }
