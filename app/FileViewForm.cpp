@@ -2,6 +2,11 @@
 
 #include "app/FileViewForm.h"
 
+#include "app/ViewedText.h"
+#include "platform/rtl/TStrings.h"
+#include "platform/wcl/TFont.h"
+#include "platform/wcl/TMemo.h"
+
 TfmFileView* fmFileView = nullptr;
 
 TfmFileView::TfmFileView(TComponent* AOwner) : TForm(AOwner)
@@ -15,4 +20,19 @@ void TfmFileView::MemoKeyDown(TObject*, WORD& Key, TShiftState)
 {
     if (Key == VK_ESCAPE)
         Close();
+}
+
+void TfmFileView::SetLook(TColor Background, TColor Text)
+{
+    Memo->SetColor(Background);
+    Memo->Font()->SetColor(Text);
+}
+
+void TfmFileView::ViewFile(const QString& Name, const QString& Path)
+{
+    SetLook(clWhite, clBlack);
+    SetCaption(Name);
+    Memo->Lines()->Clear();
+    Memo->Lines()->SetText(ViewedText(Path));
+    ShowModal();
 }

@@ -17,6 +17,14 @@ public:
 
     void MemoKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
+    // The memo's colours: dark on white to view a file, white on black
+    // for the log.
+    void SetLook(TColor Background, TColor Text);
+    // Views the file at Path modally, under the caption Name, as the file
+    // list and the result window's View do. A file that cannot be read
+    // raises before the window shows, leaving the caption and an empty memo.
+    void ViewFile(const QString& Name, const QString& Path);
+
 private:
     void CreateComponents();
 };

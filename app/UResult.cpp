@@ -247,12 +247,7 @@ void TFrmResult::AcViewFileExecute(TObject*)
     TTreeListItem* row = nullptr;
     if (!FrmSFTP->CheckNode(row, TreeListViewResult, 1) || FrmSFTP->FocusedView != 1)
         return;
-    fmFileView->Memo->SetColor(clWhite);
-    fmFileView->Memo->Font()->SetColor(clBlack);
-    fmFileView->SetCaption(row->RecordItemsText(cellName));
-    fmFileView->Memo->Lines()->Clear();
-    fmFileView->Memo->Lines()->LoadFromFile(FullPathOf(row));
-    fmFileView->ShowModal();
+    fmFileView->ViewFile(row->RecordItemsText(cellName), FullPathOf(row));
 }
 
 void TFrmResult::ActionOpenFileExecute(TObject*)

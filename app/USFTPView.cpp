@@ -2,20 +2,8 @@
 
 #include "app/FileViewForm.h"
 #include "app/USFTP.h"
-#include "platform/rtl/TStrings.h"
-#include "platform/wcl/TMemo.h"
 #include "treelist/TTreeListItem.h"
 #include "treelist/TreeListView.h"
-
-namespace {
-
-void SetLook(TColor Background, TColor Text)
-{
-    fmFileView->Memo->SetColor(Background);
-    fmFileView->Memo->Font()->SetColor(Text);
-}
-
-} // namespace
 
 void TFrmSFTP::AcViewFileExecute(TObject*)
 {
@@ -33,19 +21,14 @@ void TFrmSFTP::AcViewFileExecuteNew(int32_t WhatNode)
     TTreeListItem* node = nullptr;
     if (!CheckNode(node, FileViewLocalNew, 1))
         return;
-    SetLook(clWhite, clBlack);
-    const QString name = node->RecordItemsText(0);
-    fmFileView->SetCaption(name);
-    fmFileView->Memo->Lines()->Clear();
-    fmFileView->Memo->Lines()->LoadFromFile(GetLocalRootDir() + name);
-    fmFileView->ShowModal();
+    fmFileView->ViewFile(node->RecordItemsText(0), GetLocalRootDir() + node->RecordItemsText(0));
 }
 
 // The memo keeps whatever it holds: the last Paste's log, or the file
 // viewed since.
 void TFrmSFTP::AcShowHideLogExecute(TObject*)
 {
-    SetLook(clBlack, clWhite);
+    fmFileView->SetLook(clBlack, clWhite);
     fmFileView->SetCaption(QStringLiteral("Log"));
     if (fmFileView->Visible())
         fmFileView->Close();

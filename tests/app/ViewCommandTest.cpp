@@ -3,7 +3,9 @@
 #include "platform/wcl/NextWindow.h"
 
 #include "app/FileViewForm.h"
+#include "app/ViewedText.h"
 #include "app/USFTP.h"
+#include "platform/rtl/TFormatSettings.h"
 #include "platform/rtl/TStrings.h"
 #include "platform/wcl/TAction.h"
 #include "platform/wcl/TMemo.h"
@@ -243,4 +245,68 @@ TEST_F(ViewCommand, ViewWhileTheLogIsOnScreenFillsItAndCannotGoModal)
     EXPECT_EQ(fmFileView->Caption(), QStringLiteral("notes.txt"));
     EXPECT_EQ(MemoLines(), (QStringList{"alpha", "beta"}));
     ExpectLook(clWhite, clBlack);
+}
+
+TEST_F(ViewCommand, AFileTooLargeToHoldShowsItsFirstPartAndSaysHowMuchIsLeftOut)
+{
+    // 1 GiB of zero bytes that take no room on disk.
+    const QString path = WriteFile(QStringLiteral("huge.bin"), QByteArray());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(int64_t(1) << 30));
+    }
+    ListDir();
+    FocusList();
+    List()->SetSelected(Row(QStringLiteral("huge.bin")));
+    const TSeen seen = ViewWithF10();
+    ASSERT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.Caption, QStringLiteral("huge.bin"));
+    // The first MiB, each zero byte as its control picture, in lines of at
+    // most kViewedLineLength; then the note.
+    const qsizetype lines = kViewedBytes / kViewedLineLength;
+    ASSERT_EQ(seen.Lines.size(), lines + 1);
+    for (qsizetype i = 0; i < lines; ++i)
+        ASSERT_EQ(seen.Lines[i], QString(kViewedLineLength, QChar(0x2400))) << i;
+    const QString sep = TFormatSettings::Create().ThousandSeparator;
+    EXPECT_EQ(seen.Lines.last(), QStringLiteral("The rest of this file (%1 bytes) is not shown.")
+                                     .arg(QStringList{"1", "072", "693", "248"}.join(sep)));
+    // Escape closed it.
+    EXPECT_FALSE(fmFileView->Visible());
+}
+
+TEST_F(ViewCommand, BytesThatAreNotTextAreShownAsSuch)
+{
+    // Control bytes as their pictures; in a binary file (a zero byte) every
+    // byte beyond ASCII as the replacement character; a long line goes on
+    // in the next line. Tabs and line breaks stay what they are.
+    const QString bell = QString(QChar(0x2407));
+    const QString nul = QString(QChar(0x2400));
+    const QString esc = QString(QChar(0x241B));
+    const QString del = QString(QChar(0x2421));
+    const QString bad = QString(QChar(QChar::ReplacementCharacter));
+    struct Case {
+        QByteArray Content;
+        QStringList Lines;
+    };
+    const Case cases[] = {
+        {QByteArray("ELF\x00\x01\x1b\x7f\xff\xc3\xa9 x\nnext\tline\r\n", 24),
+         {"ELF" + nul + QChar(0x2401) + esc + del + bad + bad + bad + " x", "next\tline"}},
+        {"ring\x07 caf\xc3\xa9\x1b[0m\n", {"ring" + bell + " caf\u00e9" + esc + "[0m"}},
+        {QByteArray(kViewedLineLength * 2 + 5, 'a'),
+         {QString(kViewedLineLength, u'a'), QString(kViewedLineLength, u'a'), QStringLiteral("aaaaa")}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i);
+        const QString name = QStringLiteral("file%1").arg(i++);
+        WriteFile(name, c.Content);
+        ListDir();
+        FocusList();
+        List()->SetSelected(Row(name));
+        const TSeen seen = ViewWithF10();
+        ASSERT_TRUE(seen.Shown);
+        EXPECT_EQ(seen.Lines, c.Lines);
+        EXPECT_FALSE(fmFileView->Visible());
+    }
 }
