@@ -25,8 +25,9 @@ struct TCanvasFont {
         , Style(font.Style())
         , Font(ToQFont(font))
         , Metrics(Font)
-        , Ascent(Metrics.ascent())
-        , CellHeight(Metrics.height())
+        , Cell(TextCellOf(Font))
+        , Ascent(Cell.Ascent)
+        , CellHeight(Cell.Height)
         , Id(NextId.fetch_add(1) + 1)
     {
     }
@@ -53,6 +54,7 @@ struct TCanvasFont {
     TFontStyles Style;
     QFont Font;
     QFontMetrics Metrics;
+    TTextCell Cell;
     int32_t Ascent;
     int32_t CellHeight;
     uint64_t Id;

@@ -1,10 +1,7 @@
 #include "platform/wcl/TFont.h"
 
 #include "platform/rtl/Exception.h"
-#include "platform/wcl/QtFont.h"
 
-#include <QFontMetricsF>
-#include <QHash>
 #include <cstdlib>
 
 namespace {
@@ -21,21 +18,6 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c)
     const bool negative = (product < 0) != (c < 0);
     const int64_t magnitude = (std::llabs(product) + half) / std::llabs(c);
     return int32_t(negative ? -magnitude : magnitude);
-}
-
-// Cell height (ascent + descent) per pixel of character height, per family.
-double CellHeightRatio(const QString& family)
-{
-    thread_local QHash<QString, double> ratios;
-    auto it = ratios.constFind(family);
-    if (it != ratios.constEnd())
-        return *it;
-    QFont probe(family);
-    probe.setPixelSize(100);
-    const QFontMetricsF metrics(probe);
-    const double ratio = metrics.height() > 0 ? metrics.height() / 100.0 : 1.0;
-    ratios.insert(family, ratio);
-    return ratio;
 }
 
 } // namespace
@@ -109,19 +91,4 @@ void TFont::SetPixelsPerInch(int32_t value)
 bool TFont::SameFace(const TFont& other) const
 {
     return FName == other.FName && FHeight == other.FHeight && FStyle == other.FStyle;
-}
-
-QFont ToQFont(const TFont& font)
-{
-    QFont result(font.Name());
-    if (font.Height() < 0)
-        result.setPixelSize(-font.Height());
-    else if (font.Height() > 0)
-        result.setPixelSize(qMax(1, qRound(font.Height() / CellHeightRatio(font.Name()))));
-    const TFontStyles style = font.Style();
-    result.setBold(style.Contains(fsBold));
-    result.setItalic(style.Contains(fsItalic));
-    result.setUnderline(style.Contains(fsUnderline));
-    result.setStrikeOut(style.Contains(fsStrikeOut));
-    return result;
 }

@@ -345,6 +345,29 @@ TEST_F(CanvasText, DrawTextAlignsTheTextCellInTheRectangle)
     }
 }
 
+TEST_F(CanvasText, TheTextCellHoldsEveryRowOfTheGlyphs)
+{
+    // At several sizes a rounded descent leaves the lowest row of an
+    // underscore out of ascent plus descent, and an accent can reach above
+    // the ascent.
+    const QString reaching = QStringLiteral("_gjpqy@\u00C5\u00C7");
+    for (const char* name : {"DejaVu Sans", "Tahoma"}) {
+        for (int32_t size = 8; size <= 40; ++size) {
+            C.Font()->SetName(QString::fromLatin1(name));
+            C.Font()->SetHeight(-size);
+            const int32_t cell = C.TextHeight(reaching);
+            Image = WhiteImage(C.TextWidth(reaching) + 8, cell * 3);
+            SetBkMode(&C, TRANSPARENT);
+            TRect r(4, cell, Image.width() - 4, cell * 2);
+            DrawText(&C, reaching, r, DT_SINGLELINE | DT_NOCLIP);
+            const PixelBox ink = InkOf(Image);
+            ASSERT_FALSE(ink.Empty()) << name << " " << size;
+            EXPECT_GE(ink.Top, cell) << name << " " << size;
+            EXPECT_LT(ink.Bottom, cell * 2) << name << " " << size;
+        }
+    }
+}
+
 TEST_F(CanvasText, BackgroundModeDecidesWhetherTheTextCellIsFilled)
 {
     TRect r(10, 10, 150, 40);

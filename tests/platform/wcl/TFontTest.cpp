@@ -1,9 +1,7 @@
 #include "platform/rtl/Exception.h"
-#include "platform/wcl/QtFont.h"
 #include "platform/wcl/TBrush.h"
 #include "platform/wcl/TFont.h"
 
-#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 TEST(TFont, DefaultsAreEightPointTahomaInTheWindowTextColour)
@@ -90,25 +88,4 @@ TEST(TFont, EverySetterReports)
     font.SetColor(clBlue);
     font.SetStyle({fsItalic});
     EXPECT_EQ(changes, 5);
-}
-
-TEST(TFont, QtFontHasTheCharacterHeightInPixelsAndTheStyle)
-{
-    TFont font;
-    font.SetHeight(-16);
-    font.SetStyle({fsBold, fsItalic, fsUnderline, fsStrikeOut});
-    QFont q = ToQFont(font);
-    EXPECT_EQ(q.pixelSize(), 16);
-    EXPECT_TRUE(q.bold());
-    EXPECT_TRUE(q.italic());
-    EXPECT_TRUE(q.underline());
-    EXPECT_TRUE(q.strikeOut());
-    EXPECT_EQ(q.family(), u"Tahoma");
-
-    // A positive height is the cell height: ascent plus descent.
-    font.SetStyle({});
-    font.SetHeight(20);
-    q = ToQFont(font);
-    EXPECT_NEAR(QFontMetrics(q).height(), 20, 1);
-    EXPECT_LT(q.pixelSize(), 20);
 }

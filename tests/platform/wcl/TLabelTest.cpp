@@ -1,4 +1,5 @@
 #include "support/WclTest.h"
+#include "support/WholeText.h"
 
 #include "platform/wcl/QtColor.h"
 #include "platform/wcl/TCanvas.h"
@@ -113,4 +114,28 @@ TEST_F(Label, PaintsItsTextOnItsColour)
     // A transparent label shows the colour behind it.
     L->SetTransparent(true);
     EXPECT_EQ(GrabWindow(L).pixel(60, 15), ToQColor(Form->Color()).rgb());
+}
+
+TEST_F(Label, ABoxAsHighAsTheFormsGiveShowsTheTextWhole)
+{
+    // The forms give a label the cell of its font on the original platform:
+    // 13 rows at a character height of 11, 16 at 13, 19 at 16, 35 at 29.
+    struct Case {
+        const char* Name;
+        int32_t Height;
+        TFontStyles Style;
+        int32_t Box;
+    };
+    const Case cases[] = {{"Tahoma", -11, {}, 13},       {"Tahoma", -16, {}, 19},
+                          {"Tahoma", -29, {fsBold}, 35}, {"MS Sans Serif", -11, {}, 13},
+                          {"MS Sans Serif", -13, {fsBold}, 16}};
+    L->SetAutoSize(false);
+    L->SetCaption(QStringLiteral("Copy From: gjpqy_ big5000 file_00659.mp3"));
+    for (const Case& c : cases) {
+        L->Font()->SetName(QString::fromLatin1(c.Name));
+        L->Font()->SetHeight(c.Height);
+        L->Font()->SetStyle(c.Style);
+        L->SetBounds(0, 0, 390, c.Box);
+        EXPECT_TRUE(ShowsTextWhole(L)) << c.Name << " " << c.Height;
+    }
 }
