@@ -206,59 +206,85 @@ void SortStable(T* a, int32_t n, Compare compare)
     }
 }
 
+// The range of an array a step rearranged: [First, Last); empty when none.
+struct TRange {
+    int32_t First = 0;
+    int32_t Last = 0;
+};
+
 // a[0, n) was in order but for the items at places (ascending, distinct),
 // which may have changed; puts those items where a full sort would put
-// them, comparing the others only with them.
+// them, comparing the others only with them. Only the items between the
+// first place and the last one any changed item leaves or reaches move:
+// one item appended to a long array and going near its end moves few.
+// Returns that range. A raising comparison leaves the array as it was.
 template <class T, class Compare>
-void MergeChanged(T* a, int32_t n, const std::vector<int32_t>& places, Compare compare)
+TRange MergeChanged(T* a, int32_t n, const std::vector<int32_t>& places, Compare compare)
 {
+    if (places.empty())
+        return {};
     struct TChanged {
         T item;
         // How many unchanged items stood before it.
         int32_t cleanBefore;
+        // How many unchanged items go before it.
+        int32_t cleanAfterMerge;
     };
     std::vector<TChanged> changed;
     changed.reserve(places.size());
     for (size_t x = 0; x < places.size(); ++x)
-        changed.push_back({a[places[x]], places[x] - int32_t(x)});
-    SortStable(changed.data(), int32_t(changed.size()),
+        changed.push_back({a[places[x]], places[x] - int32_t(x), 0});
+    // The unchanged item j of the others in their order, read where it
+    // stands: after the changed items whose places come before it.
+    const auto clean = [&](int32_t j) -> const T& {
+        const auto past = std::upper_bound(changed.begin(), changed.end(), j,
+                                           [](int32_t k, const TChanged& c) { return k < c.cleanBefore; });
+        return a[j + int32_t(past - changed.begin())];
+    };
+    const int32_t nc = n - int32_t(places.size());
+    // The merge is found before anything moves; changed stays in the
+    // order of places for clean, order is sorted.
+    std::vector<TChanged> order = changed;
+    SortStable(order.data(), int32_t(order.size()),
                [&](const TChanged& x, const TChanged& y) { return compare(x.item, y.item); });
-
-    std::vector<T> clean;
-    clean.reserve(size_t(n) - places.size());
-    size_t next = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        if (next < places.size() && places[next] == i)
-            ++next;
-        else
-            clean.push_back(a[i]);
-    }
-    const int32_t nc = int32_t(clean.size());
     int32_t c = 0;
-    int32_t k = 0;
-    size_t x = 0;
-    try {
-        for (; x < changed.size(); ++x) {
-            const TChanged& m = changed[x];
-            // An unchanged item goes after m when it compares greater, asked
-            // in the order the two stood in.
-            const int32_t to = gallop(c, nc, [&](int32_t j) {
-                return j < m.cleanBefore ? compare(clean[size_t(j)], m.item) > 0
-                                         : compare(m.item, clean[size_t(j)]) <= 0;
-            });
-            while (c < to)
-                a[k++] = clean[size_t(c++)];
-            a[k++] = m.item;
-        }
-    } catch (...) {
-        for (; x < changed.size(); ++x)
-            a[k++] = changed[x].item;
-        while (c < nc)
-            a[k++] = clean[size_t(c++)];
-        throw;
+    for (TChanged& m : order) {
+        // An unchanged item goes after m when it compares greater, asked in
+        // the order the two stood in.
+        c = gallop(c, nc, [&](int32_t j) {
+            return j < m.cleanBefore ? compare(clean(j), m.item) > 0 : compare(m.item, clean(j)) <= 0;
+        });
+        m.cleanAfterMerge = c;
     }
-    while (c < nc)
-        a[k++] = clean[size_t(c++)];
+
+    TRange range{std::min(places.front(), order.front().cleanAfterMerge),
+                 std::max(places.back(), order.back().cleanAfterMerge + int32_t(order.size()) - 1) + 1};
+    std::vector<T> was(a + range.First, a + range.Last);
+    // Before range.First every item is an unchanged one, at its place in
+    // both orders; from there both are walked together.
+    int32_t j = range.First;
+    size_t nextPlace = 0;
+    int32_t from = range.First;
+    int32_t k = range.First;
+    for (const TChanged& m : order) {
+        while (j < m.cleanAfterMerge) {
+            while (nextPlace < places.size() && places[nextPlace] == from) {
+                ++nextPlace;
+                ++from;
+            }
+            a[k++] = was[size_t(from++ - range.First)];
+            ++j;
+        }
+        a[k++] = m.item;
+    }
+    while (k < range.Last) {
+        while (nextPlace < places.size() && places[nextPlace] == from) {
+            ++nextPlace;
+            ++from;
+        }
+        a[k++] = was[size_t(from++ - range.First)];
+    }
+    return range;
 }
 
 } // namespace StableMergeSort

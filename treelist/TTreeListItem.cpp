@@ -64,6 +64,7 @@ void TTreeListItem::teardown()
     if (view->hotTrackedRecordItem && F_RecordItems && F_RecordItems->IndexOf(view->hotTrackedRecordItem) >= 0)
         view->hotTrackedRecordItem = nullptr;
     ++view->f_itemsGone;
+    view->f_shownRows.Forget();
     if (F_RecordItems) {
         F_RecordItems->onListEvent = nullptr;
         delete F_RecordItems;
@@ -236,8 +237,10 @@ void TTreeListItem::Expand()
         return;
     F_Expanded = true;
     // Without children the item shows one row either way.
-    if (F_SubItems && F_SubItems->Count() > 0)
+    if (F_SubItems && F_SubItems->Count() > 0) {
         F_TreeListView->f_shownRowCount = -1;
+        F_TreeListView->f_shownRows.Forget();
+    }
     F_TreeListView->internRepaint();
     if (F_TreeListView->OnItemExpanded)
         F_TreeListView->OnItemExpanded(F_TreeListView, this);
@@ -249,8 +252,10 @@ void TTreeListItem::Collapse()
         return;
     F_Expanded = false;
     // Without children the item shows one row either way.
-    if (F_SubItems && F_SubItems->Count() > 0)
+    if (F_SubItems && F_SubItems->Count() > 0) {
         F_TreeListView->f_shownRowCount = -1;
+        F_TreeListView->f_shownRows.Forget();
+    }
     F_TreeListView->internRepaint();
     if (F_TreeListView->OnItemCollapsed)
         F_TreeListView->OnItemCollapsed(F_TreeListView, this);

@@ -120,6 +120,8 @@ public:
 
 protected:
     int32_t F_ImageIndex = 0;
+    // The item's index in its list when last numbered; checked before use.
+    int32_t F_IndexHint = -1;
     TBitmap* F_ImageBitmap = nullptr;
     TTreeListItems* F_SubItems = nullptr;
     TRecordItemList* F_RecordItems = nullptr;

@@ -16,6 +16,12 @@ TTreeListItems::TTreeListItems(TTreeListItem* parent, TTreeListView* TreeListVie
 {
 }
 
+TTreeListItems::~TTreeListItems()
+{
+    if (F_TreeListView)
+        F_TreeListView->f_shownRows.Forget(this);
+}
+
 TTreeListItem* TTreeListItems::Get(int32_t Index) const
 {
     return static_cast<TTreeListItem*>(static_cast<TObject*>(TList::Get(Index)));
@@ -29,7 +35,30 @@ void TTreeListItems::Put(int32_t Index, TTreeListItem* Item)
     if (F_TreeListView) {
         F_TreeListView->f_sortState.Forget();
         F_TreeListView->f_shownRowCount = -1;
+        F_TreeListView->f_shownRows.MarkIrregular();
     }
+}
+
+void TTreeListItems::numberItems(int32_t from, int32_t to) const
+{
+    void* const* entries = List();
+    for (int32_t i = from; i < to; ++i)
+        if (entries[i])
+            static_cast<TTreeListItem*>(static_cast<TObject*>(entries[i]))->F_IndexHint = i;
+}
+
+int32_t TTreeListItems::indexOfItem(const TTreeListItem* item) const
+{
+    void* entry = static_cast<TObject*>(const_cast<TTreeListItem*>(item));
+    if (!item || !F_TreeListView || F_TreeListView->f_shownRows.Irregular())
+        return IndexOf(entry);
+    const auto holdsAt = [&](int32_t i) { return i >= 0 && i < Count() && List()[i] == entry; };
+    if (holdsAt(item->F_IndexHint))
+        return item->F_IndexHint;
+    // The items moved since they were numbered: numbered again, one search
+    // serves every item of the list until the next move.
+    numberItems(0, Count());
+    return holdsAt(item->F_IndexHint) ? item->F_IndexHint : -1;
 }
 
 // Once in the list the item belongs to it, also when a change handler raises.
@@ -74,6 +103,36 @@ void TTreeListItems::changed(TListEventTyp typ)
         F_TreeListView->f_shownRowCount += added->Expanded() ? added->SubItems()->GetRealItemCount({}) : 1;
     } else if (typ != levBeginEdit && typ != levEndEdit && typ != levSort && typ != levExchange && typ != levMove) {
         F_TreeListView->f_shownRowCount = -1;
+    }
+    TShownRowsCache& rows = F_TreeListView->f_shownRows;
+    switch (typ) {
+    case levBeginEdit:
+    case levEndEdit:
+        break;
+    case levAdd: {
+        TTreeListItem* added = Get(Count() - 1);
+        if (added->ParentItems() != this) {
+            rows.MarkIrregular();
+        } else {
+            added->F_IndexHint = Count() - 1;
+            rows.Appended(this);
+        }
+        break;
+    }
+    case levSort:
+    case levExchange:
+    case levMove:
+        rows.Reordered(this);
+        break;
+    case levInsert:
+    case levAssign:
+        rows.MarkIrregular();
+        break;
+    default:
+        rows.Forget();
+        if (this == F_TreeListView->F_Items && Count() == 0)
+            rows.TreeEmptied();
+        break;
     }
     TTreeListSortState& state = F_TreeListView->f_sortState;
     switch (typ) {

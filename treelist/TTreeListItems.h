@@ -38,10 +38,17 @@ public:
     // Adds to Parent's children, or to this list when Parent is nil.
     TTreeListItem* Add(TTreeListItem* Parent, const QString& caption);
 
-    // Row counts and indexes over this list's part of the tree.
+    // Row counts and indexes over this list's part of the tree. item must be
+    // an item that exists; it need not be in the tree.
     int32_t GetRealItemCount(TRealItemCounting countTyp) const;
     int32_t RealIndexOf(TTreeListItem* item, TRealItemCounting countTyp) const;
     TTreeListItem* GetItemWithRealIndex(int32_t index, TRealItemCounting countTyp) const;
+    // Whether item is in this list's part of the tree; item is only compared
+    // with the items there, so it may be one that was freed.
+    bool HoldsInTree(const TTreeListItem* item) const;
+    // The index of item in this list, -1 when not in it; the first one as
+    // IndexOf finds it, without a search while the item's place is known.
+    int32_t indexOfItem(const TTreeListItem* item) const;
     // Exact, case-sensitive text search over every item and descendant.
     TTreeListItem* FindItemWithText(const QString& caption) const;
     TTreeListItem* FindItemWithRecordText(const QString& text, int32_t pos) const;
@@ -59,6 +66,7 @@ public:
     void reportSorted() { notify(levSort); }
 
     QString ClassName() const override { return QStringLiteral("TTreeListItems"); }
+    ~TTreeListItems() override;
 
 protected:
     static TListEvent itemListEventOf(TTreeListView* view);
@@ -68,7 +76,10 @@ protected:
     TTreeListView* F_TreeListView;
 
     void changed(TListEventTyp typ) override;
+    // Notes each item's index in the item, for indexOfItem.
+    void numberItems(int32_t from, int32_t to) const;
 
+    friend class TShownRowsCache;
     friend class TTreeListItem;
     friend class TTreeListView;
 };

@@ -98,6 +98,9 @@ auto entryCompare(const TTreeListItemCompare& compare)
     return [&compare](void* x, void* y) { return compare(itemOf(x), itemOf(y)); };
 }
 
+// Items whose new indexes a merge notes at once.
+constexpr int32_t kNumberedAtOnce = 1024;
+
 // A set of a few pointers, asked about every entry of a long level.
 class TPointerSet {
 public:
@@ -137,6 +140,7 @@ void TTreeListItems::sortItems(const TTreeListItemCompare& compare)
     for (int32_t i = 0; i < Count(); ++i)
         itemOf(List()[i])->SubItems()->sortItems(compare);
     StableMergeSort::SortStable(List(), Count(), entryCompare(compare));
+    numberItems(0, Count());
     notify(levSort);
 }
 
@@ -151,8 +155,10 @@ void TTreeListItems::sortChangedItems(const std::vector<TTreeListSortState::TCha
         void* entry = static_cast<TObject*>(change.Item);
         if (change.Index >= 0 && change.Index < n && entries[change.Index] == entry)
             places.push_back(change.Index);
-        else
+        else if (F_TreeListView->f_shownRows.Irregular())
             unplaced.push_back(entry);
+        else if (const int32_t index = indexOfItem(change.Item); index >= 0)
+            places.push_back(index);
     }
     if (!unplaced.empty()) {
         const TPointerSet wanted(unplaced);
@@ -162,8 +168,13 @@ void TTreeListItems::sortChangedItems(const std::vector<TTreeListSortState::TCha
     }
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
-    if (!places.empty())
-        StableMergeSort::MergeChanged(entries, n, places, entryCompare(compare));
+    if (!places.empty()) {
+        const StableMergeSort::TRange moved = StableMergeSort::MergeChanged(entries, n, places, entryCompare(compare));
+        // A long stretch is numbered when an index is next asked for, if
+        // ever: a Search placing hit after hit asks for none.
+        if (moved.Last - moved.First <= kNumberedAtOnce)
+            numberItems(moved.First, moved.Last);
+    }
     notify(levSort);
 }
 
@@ -202,6 +213,8 @@ void TTreeListView::sort()
         sortTree();
     } catch (...) {
         f_sortState.SortFailed();
+        // A level may be half sorted without having reported it.
+        f_shownRows.Forget();
         // The levels may be half merged: whatever is shown must be drawn
         // anew once the block is gone.
         invalidateAll();

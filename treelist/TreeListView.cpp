@@ -223,7 +223,7 @@ TTreeListItem* TTreeListView::stillInTree(const TItemRef& ref) const
         return ref.item;
     // Only an item found in the tree is read: the one at that address may
     // be a new item in the freed one's memory.
-    if (F_Items->RealIndexOf(ref.item, {ricCountCollapsedsubItems}) < 0 || ref.item->F_Serial != ref.serial)
+    if (!F_Items->HoldsInTree(ref.item) || ref.item->F_Serial != ref.serial)
         return nullptr;
     return ref.item;
 }

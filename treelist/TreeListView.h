@@ -18,6 +18,7 @@
 #include "treelist/TItemRef.h"
 #include "treelist/TObjectList.h"
 #include "treelist/TRecordItemList.h"
+#include "treelist/TShownRowsCache.h"
 #include "treelist/TStampedEvent.h"
 #include "treelist/TTreeListItem.h"
 #include "treelist/TTreeListItems.h"
@@ -256,9 +257,13 @@ protected:
 
     // Focus and selection, scroll bars.
     void deselectAll(TTreeListItems* list);
-    // Deselects list's items and their descendants; false when an OnSelect
-    // handler took items out of the tree on the way.
-    bool deselectEach(TTreeListItems* list);
+    // Deselects list's items from index from on and their descendants;
+    // false when an OnSelect handler took items out of the tree on the way.
+    bool deselectEach(TTreeListItems* list, int32_t from = 0);
+    // The walk of deselectEach over the whole tree, begun at the focused row
+    // when that is the only selected one; false when it is not, or when
+    // handlers took rows out.
+    bool deselectOnlySelected();
     void applyMouseSelection(TTreeListItems* list);
     void selectRange(TTreeListItem* first, TTreeListItem* last, bool mouse);
     void navigateTo(TTreeListItem* target, TShiftState shift);
@@ -380,6 +385,8 @@ protected:
     // Items freed or taken out of a list so far; a reference made since the
     // last change needs no search of the tree.
     uint64_t f_itemsGone = 0;
+    // The rows the items' lists show, kept between changes.
+    TShownRowsCache f_shownRows;
 
     friend class TTreeListItem;
     friend class TTreeListItems;

@@ -85,17 +85,59 @@ int32_t TTreeListItems::GetRealItemCount(TRealItemCounting countTyp) const
     return result;
 }
 
+// From the item up through its parents: at each level the rows before it
+// there, and the parent's own row.
 int32_t TTreeListItems::RealIndexOf(TTreeListItem* item, TRealItemCounting countTyp) const
 {
-    int32_t n = 0;
-    return numberUntil(this, item, countTyp, n) ? n : -1;
+    if (!item || !F_TreeListView || F_TreeListView->f_shownRows.Irregular()) {
+        int32_t n = 0;
+        return numberUntil(this, item, countTyp, n) ? n : -1;
+    }
+    TShownRowsCache& rows = F_TreeListView->f_shownRows;
+    const bool collapsedToo = countTyp.Contains(ricCountCollapsedsubItems);
+    int32_t row = 0;
+    for (const TTreeListItem* current = item;;) {
+        const TTreeListItems* list = current->ParentItems();
+        const int32_t index = list->indexOfItem(current);
+        if (index < 0)
+            return -1;
+        row += rows.RowsBefore(list, index, collapsedToo);
+        if (list == this)
+            return row;
+        current = current->F_Parent;
+        if (!current || !descends(current, countTyp))
+            return -1;
+        row += 1;
+    }
 }
 
+// From this level down: the item whose rows hold the row, then the row
+// among its children's.
 TTreeListItem* TTreeListItems::GetItemWithRealIndex(int32_t index, TRealItemCounting countTyp) const
 {
     if (index < 0)
         return nullptr;
-    return itemAt(this, countTyp, index);
+    if (!F_TreeListView || F_TreeListView->f_shownRows.Irregular())
+        return itemAt(this, countTyp, index);
+    TShownRowsCache& rows = F_TreeListView->f_shownRows;
+    const bool collapsedToo = countTyp.Contains(ricCountCollapsedsubItems);
+    for (const TTreeListItems* list = this;;) {
+        if (index >= rows.Rows(list, collapsedToo))
+            return nullptr;
+        const int32_t i = rows.IndexAtRow(list, index, collapsedToo);
+        TTreeListItem* item = list->Get(i);
+        index -= rows.RowsBefore(list, i, collapsedToo);
+        if (index == 0)
+            return item;
+        index -= 1;
+        list = item->SubItems();
+    }
+}
+
+bool TTreeListItems::HoldsInTree(const TTreeListItem* item) const
+{
+    int32_t n = 0;
+    return numberUntil(this, item, {ricCountCollapsedsubItems}, n);
 }
 
 TTreeListItem* TTreeListItems::FindItemWithText(const QString& caption) const
@@ -128,7 +170,7 @@ TTreeListItem* TTreeListItem::GetNextItemIgnoringChildren()
 {
     for (TTreeListItem* item = this; item; item = item->F_Parent) {
         TTreeListItems* list = item->ParentItems();
-        int32_t next = list->IndexOf(item) + 1;
+        int32_t next = list->indexOfItem(item) + 1;
         if (next > 0 && next < list->Count())
             return list->Get(next);
     }
@@ -146,7 +188,7 @@ TTreeListItem* TTreeListItem::GetNextItem()
 TTreeListItem* TTreeListItem::GetPrevItem()
 {
     TTreeListItems* list = ParentItems();
-    int32_t index = list->IndexOf(this);
+    int32_t index = list->indexOfItem(this);
     if (index > 0)
         return list->Get(index - 1)->GetLastSubSubItem();
     return F_Parent ? F_Parent : this;
@@ -191,7 +233,7 @@ TTreeListItem* TTreeListItem::GetPrevVisibleItem(int32_t Delta)
     TTreeListItem* item = this;
     for (int32_t step = 0; step < Delta; ++step) {
         TTreeListItems* list = item->ParentItems();
-        int32_t index = list->IndexOf(item);
+        int32_t index = list->indexOfItem(item);
         if (index > 0)
             item = list->Get(index - 1)->GetLastVisibleSubSubItem();
         else if (item->F_Parent)
@@ -212,7 +254,7 @@ void TTreeListItem::GetParentHierarchyStack(TItemHierarchyStack& stack)
         std::move_backward(stack.stack.begin(), stack.stack.begin() + stack.size - 1,
                            stack.stack.begin() + stack.size);
         TTreeListItems* list = item->ParentItems();
-        stack.stack[0] = {list, list->IndexOf(item)};
+        stack.stack[0] = {list, list->indexOfItem(item)};
     }
 }
 

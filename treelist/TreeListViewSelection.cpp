@@ -97,16 +97,45 @@ void TTreeListView::deselectAll(TTreeListItems* list)
     // list), the walk starts again from the top; only the items still
     // selected are deselected, and reported, once more.
     withRedrawBlock([&] {
+        if (list == F_Items && deselectOnlySelected())
+            return;
         while (!deselectEach(list))
             list = F_Items;
     });
 }
 
-bool TTreeListView::deselectEach(TTreeListItems* list)
+// The walk over the tree meets unselected rows, which it leaves as they are,
+// until it has deselected every selected one. The count of selected rows
+// counts every selected row in the tree (and those taken out while
+// selected): when it is one and the focused row in the tree is selected,
+// the walk does nothing before that row. It starts there, as if it had come
+// that way; OnSelect handlers may select more rows behind it.
+bool TTreeListView::deselectOnlySelected()
+{
+    TTreeListItem* only = F_Focused;
+    if (F_SelCount != 1 || !only || !only->Selected() || F_Items->RealIndexOf(only, {ricCountCollapsedsubItems}) < 0)
+        return false;
+    TItemHierarchyStack path;
+    only->GetParentHierarchyStack(path);
+    const uint64_t gone = f_itemsGone;
+    only->SetSelected(false);
+    if (f_itemsGone != gone)
+        return false;
+    if (only->SubItems()->Count() > 0 && !deselectEach(only->SubItems()))
+        return false;
+    for (int32_t level = path.size - 1; level >= 0; --level) {
+        const TItemHierarchyStackEntry& entry = path.stack[size_t(level)];
+        if (!deselectEach(entry.list, entry.index + 1))
+            return false;
+    }
+    return true;
+}
+
+bool TTreeListView::deselectEach(TTreeListItems* list, int32_t from)
 {
     // Once no item is selected any more, the rest of the walk would change
     // nothing: a long list is not walked past its last selected row.
-    for (int32_t i = 0; i < list->Count() && F_SelCount > 0; ++i) {
+    for (int32_t i = from; i < list->Count() && F_SelCount > 0; ++i) {
         TTreeListItem* item = list->Get(i);
         const uint64_t gone = f_itemsGone;
         item->SetSelected(false);

@@ -163,8 +163,14 @@ TEST(StableMergeSortTest, ChangedItemsMergedInGiveTheFullSortsOrder)
             for (int32_t p : places)
                 a[size_t(p)].key = std::uniform_int_distribution<int>(-5, n + 5)(random);
             std::vector<TEntry> merged = a;
-            StableMergeSort::MergeChanged(merged.data(), n, places, compare);
+            const StableMergeSort::TRange moved = StableMergeSort::MergeChanged(merged.data(), n, places, compare);
             ASSERT_EQ(merged, referenceSort(a, compare)) << name << ", round " << round;
+            // Outside the range it reports, nothing moved.
+            for (int i = 0; i < n; ++i) {
+                if (i < moved.First || i >= moved.Last) {
+                    ASSERT_EQ(merged[size_t(i)], a[size_t(i)]) << name << ", round " << round << ", index " << i;
+                }
+            }
         }
     }
 }
