@@ -5,7 +5,8 @@
 #include "app/FileViewForm.h"
 #include "app/PopupAtCursor.h"
 #include "app/USFTP.h"
-#include "platform/rtl/FileSystem.h"
+#include "platform/rtl/FileName.h"
+#include "platform/rtl/TFolderHandle.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/TStrings.h"
@@ -226,19 +227,28 @@ void TFrmResult::AcDeleteExecute(TObject*)
                     continue;
             }
             BeginPropertiesDialog();
-            const QString path = FullPathOf(row);
-            const QString kind = row->RecordItemsText(cellKind);
-            if (kind == QStringLiteral("0")) {
-                DeleteFile(path);
-            } else if (kind == QStringLiteral("1")) {
-                FrmSFTP->RemoveLocalFolder(path);
-            }
-            DeleteResultRow(i);
+            // A row whose folder the search's way no longer leads to stays,
+            // telling that nothing of it was deleted.
+            if (RemoveRowEntry(row))
+                DeleteResultRow(i);
         }
         Application->ProcessMessages();
     }
     PanelProperties->Hide();
     FrmSFTP->OpenLocalDir(FrmSFTP->lbLocalDir->Text(), QString());
+}
+
+bool TFrmResult::RemoveRowEntry(const TTreeListItem* Row)
+{
+    const QString folder = Row->RecordItemsText(cellFolder);
+    QByteArray beneath;
+    if (SearchRoot.isEmpty() || !folder.startsWith(SearchRoot) ||
+        !FileNameToBytes(folder.mid(SearchRoot.size()), beneath))
+        return false;
+    const TFolderHandle root = TFolderHandle::Open(SearchRoot, true);
+    if (!root.IsOpen())
+        return false;
+    return FrmSFTP->RemoveLocalEntry(root.OpenBeneath(beneath), Row->RecordItemsText(cellName), KindOf(Row));
 }
 
 void TFrmResult::AcViewFileExecute(TObject*)

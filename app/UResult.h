@@ -59,6 +59,10 @@ public:
     int32_t TYPESEARCH = 0;
     // The search pattern, shown in the title in mode 1.
     QString SearchPatern;
+    // The folder the search walked (ending in "/"): the rows of mode 1 lie
+    // beneath it, and what changes them reaches them only through the
+    // folders it walked.
+    QString SearchRoot;
 
     // Appends one row: name, the folder holding it (ending in "/"), kind code.
     void TreeListViewResultAddItem(const QString& FlNam, const QString& FoldPath, int32_t TreeImageIndex);
@@ -101,6 +105,11 @@ private:
     void LoadVisibleIcons();
     // Open File shown and enabled only while the main window's pane is 1.
     void OpenFileState();
+    // Removes the row's entry as the main window's Delete does, reaching it
+    // from SearchRoot through the folders the search walked, none of them a
+    // link. False, with nothing removed, when its folder cannot be reached
+    // so (a folder on the way is gone or has become a link).
+    bool RemoveRowEntry(const TTreeListItem* Row);
 };
 
 // The result window's single instance, owned by the main window.

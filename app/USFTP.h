@@ -19,6 +19,7 @@ class TAction;
 class TActionList;
 class TButton;
 class TEdit;
+class TFolderHandle;
 class TFrmResult;
 class TImageList;
 class TLabel;
@@ -185,9 +186,12 @@ public:
     void AcDeleteExecute(TObject* Sender);
     // Removes what the folder holds, not the folder; a link is not entered.
     void DelLocalDirectory(const QString& DirPath);
-    // Empties the folder through folder handles, depth first, makes it
-    // removable and removes it; a link goes alone, never entered.
-    void RemoveLocalFolder(const QString& Path);
+    // Removes the entry Name of the open folder Parent as Delete does by the
+    // row's kind: a file (0; a read-only one stays), or a folder (1) emptied
+    // through folder handles, depth first, and removed; a link goes alone,
+    // never entered; anything else that took a folder's name stays.
+    // False when Parent is not open, so nothing was tried.
+    bool RemoveLocalEntry(const TFolderHandle& Parent, const QString& Name, int32_t Kind);
 
     // Make Dir, Rename, Refresh, Open File/Folder (USFTPFileCommands.cpp).
     void AcMakeDirExecute(TObject* Sender);

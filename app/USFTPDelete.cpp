@@ -4,11 +4,8 @@
 #include "app/USFTP.h"
 
 #include "app/FileListRows.h"
-#include "platform/rtl/FileAttributes.h"
 #include "platform/rtl/FileName.h"
-#include "platform/rtl/FilePath.h"
 #include "platform/rtl/FileSystem.h"
-#include "platform/rtl/FolderHandleAttributes.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/TTreeRemoval.h"
 #include "platform/wcl/MessageDlg.h"
@@ -44,11 +41,7 @@ void TFrmSFTP::AcDeleteExecute(TObject*)
                 continue;
         }
         BeginPropertiesDialog();
-        const QString path = root + row.Name;
-        if (row.Kind == 0)
-            DeleteFile(path);
-        else if (row.Kind == 1)
-            RemoveLocalFolder(path);
+        RemoveLocalEntry(TFolderHandle::Open(root, true), row.Name, row.Kind);
         Application->ProcessMessages();
     }
     PanelProperties->Hide();
@@ -59,20 +52,11 @@ namespace {
 
 // The removal of a chosen folder: the stop flag is heard before each entry
 // and window messages are handled after each, as the working panel needs.
-// Every entry is given the archive attribute alone before it goes, so that
-// nothing read-only stays behind; a link goes without that, its target
-// keeping its attributes. Failures are left to show in the next listing.
+// A read-only entry inside goes without being changed first: removing it
+// needs no permission on the entry itself. Failures are left to show in the
+// next listing.
 class TLocalFolderRemoval : public TTreeRemoval {
 protected:
-    void Opened(const TFolderHandle& Folder) override { FileSetAttr(Folder, faArchive); }
-    void RemovingFile(const TFolderHandle& Parent, const QByteArray& Name) override
-    {
-        FileSetAttrAt(Parent, Name, faArchive);
-    }
-    void RemovingFolder(const TFolderHandle& Parent, const QByteArray& Name) override
-    {
-        FileSetAttrAt(Parent, Name, faArchive);
-    }
     bool Stopped() override { return StopOperation; }
     void EntryDone() override { Application->ProcessMessages(); }
 };
@@ -88,13 +72,14 @@ void TFrmSFTP::DelLocalDirectory(const QString& DirPath)
         TLocalFolderRemoval().Empty(folder, path);
 }
 
-void TFrmSFTP::RemoveLocalFolder(const QString& Path)
+bool TFrmSFTP::RemoveLocalEntry(const TFolderHandle& Parent, const QString& Name, int32_t Kind)
 {
-    // The folder the path leads to is where the user chose; below it the
-    // walk goes by handles only.
-    const TFolderHandle parent = TFolderHandle::Open(ExtractFileDir(Path), true);
     QByteArray name;
-    if (!parent.IsOpen() || !FileNameToBytes(ExtractFileName(Path), name))
-        return;
-    TLocalFolderRemoval().RemoveFolder(parent, name, name);
+    if (!Parent.IsOpen() || !FileNameToBytes(Name, name))
+        return false;
+    if (Kind == 0)
+        DeleteFileAt(Parent, name);
+    else if (Kind == 1)
+        TLocalFolderRemoval().RemoveFolder(Parent, name, name);
+    return true;
 }

@@ -41,9 +41,11 @@ void TFrmSFTP::AcSearchExecute(TObject*)
     const QString pattern = LastSearchText;
     FrmResult->SearchPatern = pattern;
     FrmResult->TreeListViewResult->Items()->Clear();
+    FrmResult->SearchRoot.clear();
     BeginPropertiesDialog();
     if (FocusedView == 1) {
         const QString folder = GetLocalRootDir();
+        FrmResult->SearchRoot = folder;
         TTreeListItems* rows = FileViewLocalNew->Items();
         const int32_t count = rows->Count();
         // A listing started meanwhile (messages are let through after each

@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysError.h"
 #include "platform/rtl/SysFile.h"
+#include "platform/rtl/TFolderHandle.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +20,24 @@ bool statFollowing(const QString& name, struct stat& st)
 {
     QByteArray path;
     return FileNameToBytes(name, path) && stat(path.constData(), &st) == 0;
+}
+
+// Deletes the entry Name of the folder open as DirFd (AT_FDCWD: the current
+// folder) as DeleteFile does.
+bool deleteFileAt(int DirFd, const char* Name)
+{
+    struct stat st {};
+    if (fstatat(DirFd, Name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
+        errno = EACCES;
+        return false;
+    }
+    return unlinkat(DirFd, Name, 0) == 0;
 }
 
 } // namespace
@@ -38,20 +57,12 @@ bool DirectoryExists(const QString& Directory)
 bool DeleteFile(const QString& FileName)
 {
     QByteArray path;
-    if (!FileNameToBytes(FileName, path))
-        return false;
-    struct stat st {};
-    if (lstat(path.constData(), &st) != 0)
-        return false;
-    if (S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
-    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
-        errno = EACCES;
-        return false;
-    }
-    return unlink(path.constData()) == 0;
+    return FileNameToBytes(FileName, path) && deleteFileAt(AT_FDCWD, path.constData());
+}
+
+bool DeleteFileAt(const TFolderHandle& Folder, const QByteArray& Name)
+{
+    return deleteFileAt(Folder.Fd(), Name.constData());
 }
 
 bool RemoveDir(const QString& Dir)

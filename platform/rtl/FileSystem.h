@@ -2,7 +2,10 @@
 // File and folder operations by name. Names reach the system byte for byte
 // (see FileName.h); the boolean operations leave errno set when they fail.
 
+#include <QByteArray>
 #include <QString>
+
+class TFolderHandle;
 
 // Existence tests, following symbolic links: FileExists is true for any
 // entry that is not a folder, DirectoryExists for a folder.
@@ -12,6 +15,9 @@ bool DirectoryExists(const QString& Directory);
 // Deletes a file, or a symbolic link itself. A folder is refused, and so is
 // a read-only file (no owner write permission), as on the original platform.
 bool DeleteFile(const QString& FileName);
+// The same for the entry Name (one name, the system's bytes) of an open
+// folder.
+bool DeleteFileAt(const TFolderHandle& Folder, const QByteArray& Name);
 
 // Removes an empty folder; a symbolic link to a folder is removed itself,
 // never its target.

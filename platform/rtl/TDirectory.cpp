@@ -32,15 +32,6 @@ public:
     const QByteArray& FirstPath() const { return FFirstPath; }
 
 protected:
-    void Opened(const TFolderHandle& Folder) override
-    {
-        // The folder is about to go: let its owner change it even when it is
-        // read-only, as the read-only attribute of a folder does not protect
-        // its content on the original platform.
-        struct stat self {};
-        if (fstat(Folder.Fd(), &self) == 0 && (self.st_mode & 0300) != 0300)
-            fchmod(Folder.Fd(), (self.st_mode & 07777) | 0300);
-    }
     bool Keeps(const TFileIdentity& Entry, const QByteArray& Path) override
     {
         return Keep(Entry, FileNameFromBytes(Path));

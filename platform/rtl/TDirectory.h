@@ -12,7 +12,8 @@ class TDirectory : public TFileEntry<TFileEntryKind::Directory> {
 public:
     // Removes the folder; with Recursive, everything in it first. A symbolic
     // link is removed itself and never entered, at the top as at any depth,
-    // so nothing outside the folder's own tree is touched. Raises
+    // and a folder where another file system is mounted stays untouched with
+    // all it holds, so nothing outside the folder's own tree is touched. Raises
     // EInOutError naming the first entry that could not be removed, after
     // removing all that could be.
     static void Delete(const QString& Path, bool Recursive = false);

@@ -3,9 +3,13 @@
 #include "platform/rtl/FaultHook.h"
 #include "platform/rtl/FileName.h"
 
+#include <QList>
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -44,6 +48,55 @@ TFolderHandle TFolderHandle::Open(const QString& Path, bool FollowLast)
 TFolderHandle TFolderHandle::OpenChild(const QByteArray& Name) const
 {
     return TFolderHandle(openat(FFd, Name.constData(), kFolderFlags | O_NOFOLLOW));
+}
+
+TFolderHandle TFolderHandle::OpenBeneath(const QByteArray& RelativePath) const
+{
+    const QList<QByteArray> steps = RelativePath.split('/');
+    if (RelativePath.startsWith('/') || steps.contains("..")) {
+        errno = EXDEV;
+        return TFolderHandle();
+    }
+    int err = InjectedFault(TFaultPoint::OpenBeneath, FFd);
+    if (err == 0) {
+        open_how how{};
+        how.flags = uint64_t(kFolderFlags | O_NOFOLLOW);
+        how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
+        const QByteArray path = RelativePath.isEmpty() ? QByteArrayLiteral(".") : RelativePath;
+        const int fd = int(syscall(SYS_openat2, FFd, path.constData(), &how, sizeof how));
+        if (fd >= 0)
+            return TFolderHandle(fd);
+        err = errno;
+    }
+    // Where the one call is missing (an older system, or a sandbox that
+    // forbids it) or was disturbed by a rename meanwhile: one step at a
+    // time, each refusing a link.
+    if (err != ENOSYS && err != EPERM && err != EINVAL && err != E2BIG && err != EAGAIN) {
+        errno = err;
+        return TFolderHandle();
+    }
+    TFolderHandle folder(fcntl(FFd, F_DUPFD_CLOEXEC, 0));
+    for (const QByteArray& step : steps) {
+        if (!folder.IsOpen())
+            break;
+        if (!step.isEmpty() && step != ".")
+            folder = folder.OpenChild(step);
+    }
+    return folder;
+}
+
+bool TFolderHandle::IsMountRoot() const
+{
+    struct statx self {};
+    if (statx(FFd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &self) != 0)
+        return false;
+    if (self.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        return (self.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    // A system that does not tell: a folder on another device than the one
+    // holding it is mounted there (a bind mount of the same device is missed).
+    struct statx parent {};
+    return statx(FFd, "..", AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &parent) == 0 &&
+           (parent.stx_dev_major != self.stx_dev_major || parent.stx_dev_minor != self.stx_dev_minor);
 }
 
 bool TFolderHandle::ReadNames(std::vector<QByteArray>& Names) const

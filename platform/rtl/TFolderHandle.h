@@ -26,8 +26,18 @@ public:
     // Opens the sub-folder Name (one name, the system's bytes) of this
     // folder; a link is not followed.
     TFolderHandle OpenChild(const QByteArray& Name) const;
+    // Opens the folder a relative path ("sub/dir", the system's bytes) names
+    // beneath this folder, following no link at any step and never leaving
+    // it (a ".." is refused). An empty path opens this folder again. The
+    // handle stays closed, with errno set, when a step is gone, is no folder
+    // or is a link (ELOOP or ENOTDIR), or would lead out (EXDEV).
+    TFolderHandle OpenBeneath(const QByteArray& RelativePath) const;
 
     bool IsOpen() const { return FFd >= 0; }
+    // Whether the folder is the root of a mounted file system (a bind mount
+    // of a folder of the same device included): another file system's
+    // content, which walks that remove things never enter.
+    bool IsMountRoot() const;
     int Fd() const { return FFd; }
 
     // The names of the folder's entries but "." and "..", in the order the

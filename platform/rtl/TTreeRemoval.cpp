@@ -3,9 +3,27 @@
 #include <cerrno>
 #include <vector>
 
-void TTreeRemoval::Empty(const TFolderHandle& Folder, const QByteArray& Path)
+namespace {
+
+// The folder's owner may remove its entries even when it is read-only, as
+// the read-only attribute of a folder does not protect its content on the
+// original platform.
+void LetEntriesGo(const TFolderHandle& Folder)
 {
-    Opened(Folder);
+    const uint32_t mode = Folder.Mode();
+    if ((mode & 0300) != 0300)
+        Folder.SetMode(mode | 0300);
+}
+
+} // namespace
+
+bool TTreeRemoval::Empty(const TFolderHandle& Folder, const QByteArray& Path)
+{
+    if (Folder.IsMountRoot()) {
+        Failed(Path, EBUSY);
+        return false;
+    }
+    LetEntriesGo(Folder);
     // The names are read first, so removing entries never disturbs the
     // listing.
     std::vector<QByteArray> names;
@@ -13,10 +31,11 @@ void TTreeRemoval::Empty(const TFolderHandle& Folder, const QByteArray& Path)
         Failed(Path, errno);
     for (const QByteArray& name : names) {
         if (Stopped())
-            return;
+            break;
         Remove(Folder, name, Path + '/' + name);
         EntryDone();
     }
+    return true;
 }
 
 void TTreeRemoval::Remove(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path)
@@ -52,11 +71,10 @@ bool TTreeRemoval::RemoveTree(const TFolderHandle& Parent, const QByteArray& Nam
     const TFolderHandle folder = Parent.OpenChild(Name);
     if (!folder.IsOpen() && (errno == ELOOP || errno == ENOTDIR))
         return false;
-    if (folder.IsOpen())
-        Empty(folder, Path);
-    else
+    if (!folder.IsOpen())
         Failed(Path, errno);
-    RemovingFolder(Parent, Name);
+    else if (!Empty(folder, Path))
+        return true;
     if (Parent.RemoveChild(Name, true) || errno == ENOENT)
         return true;
     if (errno == ENOTDIR)
@@ -67,7 +85,6 @@ bool TTreeRemoval::RemoveTree(const TFolderHandle& Parent, const QByteArray& Nam
 
 void TTreeRemoval::RemoveEntry(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path)
 {
-    RemovingFile(Parent, Name);
     if (!Parent.RemoveChild(Name, false) && errno != ENOENT)
         Failed(Path, errno);
 }

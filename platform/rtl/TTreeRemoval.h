@@ -1,9 +1,14 @@
 #pragma once
 // Removes a folder's content depth first through folder handles (see
 // TFolderHandle.h): a link met anywhere is removed as an entry and never
-// entered, even when it replaces a folder while the walk is under way. The
-// hooks let a caller make entries removable, hear of failures, and handle
-// other work or end the walk between entries.
+// entered, even when it replaces a folder while the walk is under way, and
+// a folder where another file system is mounted is never entered, nor
+// changed, nor removed: it is reported as a folder that could not be
+// removed (EBUSY). Removing an entry needs no permission on the entry
+// itself, so no entry's mode or attributes are changed (a file may be
+// hard-linked from outside the tree); only a folder being emptied gets its
+// owner's permission to change it. The hooks let a caller hear of
+// failures, and handle other work or end the walk between entries.
 
 #include "platform/rtl/FileIdentity.h"
 #include "platform/rtl/TFolderHandle.h"
@@ -15,8 +20,9 @@ public:
     virtual ~TTreeRemoval() = default;
 
     // Removes everything inside Folder, not Folder itself. Path names the
-    // folder in the failure reports.
-    void Empty(const TFolderHandle& Folder, const QByteArray& Path);
+    // folder in the failure reports. False, the failure reported, when
+    // Folder is the root of a mount and stays as it is.
+    bool Empty(const TFolderHandle& Folder, const QByteArray& Path);
     // Removes the entry Name of Parent: a folder with everything inside it,
     // anything else (a link included) itself.
     void Remove(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
@@ -25,13 +31,6 @@ public:
     void RemoveFolder(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
 
 protected:
-    // A folder is open and about to be emptied.
-    virtual void Opened(const TFolderHandle&) {}
-    // The entry Name of Parent, not a folder, is about to be removed.
-    virtual void RemovingFile(const TFolderHandle&, const QByteArray&) {}
-    // The sub-folder Name of Parent has been emptied as far as it could be
-    // and is about to be removed.
-    virtual void RemovingFolder(const TFolderHandle&, const QByteArray&) {}
     // Asked before an entry that is not a folder is removed: true keeps it,
     // and with it the folders it lies in (their removal then fails with
     // ENOTEMPTY).

@@ -1,4 +1,5 @@
 #include "DialogAnswers.h"
+#include "HardLinkedFile.h"
 #include "KeysReachTheList.h"
 #include "ChosenRowsTest.h"
 #include "MessagePasses.h"
@@ -411,4 +412,21 @@ TEST_F(DeleteTest, NothingWithoutTheListsPane)
     Form->FocusedView = 0;
     Form->AcDeleteExecute(nullptr);
     EXPECT_TRUE(OnDisk(QStringLiteral("a.txt")));
+}
+
+TEST_F(DeleteTest, AFileHardLinkedFromOutsideTheTreeKeepsItsModeAndAttributes)
+{
+    const THardLinkedFile shared(KeepsDosAttributes());
+    MakeFolder(QStringLiteral("tree/sub"));
+    shared.LinkAt(PathOf(QStringLiteral("tree/linked.txt")));
+    shared.LinkAt(PathOf(QStringLiteral("tree/sub/linked.txt")));
+    ListDir();
+    Choose({QStringLiteral("tree")});
+    auto run = AnswerDialogs({QStringLiteral("Yes")});
+
+    Form->AcDeleteExecute(nullptr);
+
+    EXPECT_EQ(run->Answered(), 1);
+    EXPECT_FALSE(OnDisk(QStringLiteral("tree")));
+    shared.ExpectUnchanged();
 }

@@ -1,6 +1,7 @@
 #include "ResultTest.h"
 
 #include "DialogAnswers.h"
+#include "HardLinkedFile.h"
 #include "NoDialog.h"
 #include "platform/rtl/FileAttributes.h"
 #include "platform/wcl/TButton.h"
@@ -246,6 +247,22 @@ TEST_F(ResultDeleteTest, NothingHappensBeforeTheMainListHadTheFocus)
     EXPECT_EQ(OverwriteAnswer, 0);
     EXPECT_TRUE(Exists("f1"));
     EXPECT_EQ(RowCount(), 1);
+}
+
+TEST_F(ResultDeleteTest, AFileHardLinkedFromOutsideTheTreeKeepsItsModeAndAttributes)
+{
+    const THardLinkedFile shared(KeepsDosAttributes());
+    MakeFolder("tree/sub");
+    shared.LinkAt(PathOf("tree/sub/linked.txt"));
+    AddRow("tree", Root(), 1);
+    FrmResult->AcSelectAllExecute(nullptr);
+    auto run = AnswerDialogs({"Yes"});
+
+    FrmResult->AcDeleteExecute(nullptr);
+
+    EXPECT_EQ(run->Answered(), 1);
+    EXPECT_FALSE(Exists("tree"));
+    shared.ExpectUnchanged();
 }
 
 } // namespace

@@ -11,6 +11,8 @@ void ResultWindowTest::SetUp()
     ASSERT_TRUE(FrmResult);
     FocusList();
     ASSERT_EQ(FrmSFTP->FocusedView, 1);
+    // Rows lie beneath the temporary folder, as a search of it finds them.
+    FrmResult->SearchRoot = Root();
 }
 
 void ResultWindowTest::AddRow(const QString& Name, const QString& Folder, int32_t Kind)

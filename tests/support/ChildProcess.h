@@ -70,11 +70,11 @@ inline pid_t RunInChild(const std::function<int()>& Body)
     return child;
 }
 
-// The child's exit code; -1 when it ended by a signal or did not end in
-// time (it is then killed).
-inline int WaitForChild(pid_t Child)
+// The child's exit code; -1 when it ended by a signal or did not end
+// within WaitMs (it is then killed).
+inline int WaitForChild(pid_t Child, int WaitMs = TProcessSignal::WaitMs)
 {
-    for (int waited = 0; waited < TProcessSignal::WaitMs; waited += 10) {
+    for (int waited = 0; waited < WaitMs; waited += 10) {
         int status = 0;
         const pid_t done = waitpid(Child, &status, WNOHANG);
         if (done == Child)
