@@ -1,5 +1,5 @@
 #include "MainWindowTest.h"
-#include "NoDialog.h"
+#include "support/DialogAnswers.h"
 
 #include "app/UDmData.h"
 #include "app/UResult.h"

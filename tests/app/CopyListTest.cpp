@@ -1,6 +1,5 @@
 #include "MainWindowTest.h"
-#include "NoDialog.h"
-#include "app/DialogAnswers.h"
+#include "support/DialogAnswers.h"
 #include "app/MessagePasses.h"
 #include "support/PrintQString.h"
 

@@ -1,4 +1,4 @@
-#include "app/DialogAnswers.h"
+#include "support/DialogAnswers.h"
 #include "app/MessagePasses.h"
 #include "app/TreeSnapshot.h"
 #include "support/WclTest.h"

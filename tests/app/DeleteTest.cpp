@@ -1,9 +1,8 @@
-#include "DialogAnswers.h"
 #include "HardLinkedFile.h"
 #include "KeysReachTheList.h"
+#include "support/DialogAnswers.h"
 #include "ChosenRowsTest.h"
 #include "MessagePasses.h"
-#include "NoDialog.h"
 #include "platform/wcl/NextWindow.h"
 
 #include "app/USFTP.h"

@@ -1,5 +1,5 @@
 #include "MainWindowTest.h"
-#include "NoDialog.h"
+#include "support/DialogAnswers.h"
 #include "SelectedRows.h"
 #include "platform/wcl/NextWindow.h"
 

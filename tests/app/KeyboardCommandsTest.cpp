@@ -2,7 +2,7 @@
 // shortcuts for Copy, Cut and Paste, and the Del key only in the list.
 
 #include "MainWindowTest.h"
-#include "NoDialog.h"
+#include "support/DialogAnswers.h"
 #include "SelectedRows.h"
 
 #include "app/USFTP.h"

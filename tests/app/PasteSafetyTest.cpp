@@ -5,8 +5,8 @@
 #include "KeysReachTheList.h"
 #include "PasteTest.h"
 #include "TreeSnapshot.h"
+#include "support/FaultGuard.h"
 
-#include "platform/rtl/FaultHook.h"
 #include "platform/rtl/TDirectory.h"
 
 #include <QDirIterator>
@@ -29,32 +29,6 @@ mode_t ModeOf(const QString& path)
     struct stat st {};
     return ::lstat(path.toUtf8().constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
-
-// Makes the hook fail one operation on one path (the Nth time it comes)
-// with Error, and run Action (once) the Nth time otherwise.
-struct TFault {
-    TFaultPoint Point;
-    QString Path;
-    int Nth = 1;
-    int Error = 0;
-    std::function<void()> Action;
-};
-
-class TFaultGuard {
-public:
-    explicit TFaultGuard(TFault Fault)
-    {
-        auto seen = std::make_shared<int>(0);
-        SetFaultHook([Fault, seen](TFaultPoint Point, const QString& Path) {
-            if (Point != Fault.Point || Path != Fault.Path || ++*seen != Fault.Nth)
-                return 0;
-            if (Fault.Action)
-                Fault.Action();
-            return Fault.Error;
-        });
-    }
-    ~TFaultGuard() { SetFaultHook(nullptr); }
-};
 
 // Below root, Levels folders of 200-character names, the deepest holding
 // the file "deep": longer as a path than the system lets one path be.

@@ -1,4 +1,6 @@
 #include "PasteTest.h"
+#include "support/FaultGuard.h"
+#include "support/WorkHold.h"
 
 TEST_F(PasteTest, CopyInTheSameFolderAddsTheStampAndSelectsTheLastNewRow)
 {
@@ -204,22 +206,23 @@ TEST_F(PasteTest, StopDuringALargeFileLeavesNoPartialTargetAndTheSource)
             Write(PathOf(u"dst/big"_qs), "the old big");
         CopyList(u"src"_qs, {u"big"_qs, u"small"_qs}, true, u"dst"_qs);
 
-        bool pressed = false;
-        QString itemsShown;
+        // The copy of big is held at its third block while Stop is clicked.
+        TWorkHold hold;
+        TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/big"_qs), 3, 0, [&] { hold.Hold(); }});
         auto run = AnswerDialogs(old ? QStringList{u"Yes"_qs} : QStringList{});
         Form->ProgressCopy->SetPosition(0);
-        TMessagePasses passes([&] {
-            const int position = Form->ProgressCopy->Position();
-            if (!pressed && run->Answered() == (old ? 1 : 0) && position > 0 && position < 100) {
-                pressed = true;
-                itemsShown = Form->LFileCount->Caption();
-                PostMouseClick(Form->BStop, TPoint(10, 10));
-            }
-        });
-        Paste();
-        passes.Stop();
+        Form->AcPasteExecute(nullptr);
+        ASSERT_TRUE(hold.WaitUntilHeld("the copy of big"));
+        ProcessEvents();
+        ASSERT_EQ(run->Answered(), old ? 1 : 0);
+        EXPECT_GT(Form->ProgressCopy->Position(), 0);
+        EXPECT_LT(Form->ProgressCopy->Position(), 100);
+        const QString itemsShown = Form->LFileCount->Caption();
+        PostMouseClick(Form->BStop, TPoint(10, 10));
+        ProcessEvents();
+        hold.Release();
+        WaitForWorker();
 
-        ASSERT_TRUE(pressed);
         EXPECT_EQ(itemsShown, u"Items: 1 of 2"_qs);
         EXPECT_EQ(ReadAll(PathOf(u"dst/big"_qs)), old ? QByteArray("the old big") : QByteArray("<missing>"));
         EXPECT_EQ(HiddenNames(u"dst"_qs), QStringList());
@@ -327,11 +330,13 @@ TEST_F(PasteTest, TheWindowGoingWhileAPasteRunsStopsItsWorker)
     Write(PathOf(u"src/big"_qs), Content(size, 'w'));
     MakeFolder(u"dst"_qs);
     CopyList(u"src"_qs, {u"big"_qs}, true, u"dst"_qs);
+    // The worker is held in its copy, at the third block, until the window
+    // going asks it to stop.
+    TWorkHold hold([] { return !CopyRunning; });
+    TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/big"_qs), 3, 0, [&] { hold.Hold(); }});
     Form->AcPasteExecute(nullptr);
     ASSERT_NE(Form->FActivityDialogThread, nullptr);
-    // Let the worker get into its copy.
-    while (Form->ProgressCopy->Position() == 0 && !Form->FActivityDialogThread->Finished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(hold.WaitUntilHeld("the copy of big"));
 
     delete Form;
     Form = nullptr;

@@ -4,9 +4,9 @@
 // and the selected row read back.
 
 #include "MainWindowTest.h"
-#include "NoDialog.h"
-#include "app/DialogAnswers.h"
 #include "app/MessagePasses.h"
+#include "support/BoundedWait.h"
+#include "support/DialogAnswers.h"
 #include "support/PrintQString.h"
 
 #include "app/FileViewForm.h"
@@ -112,10 +112,7 @@ protected:
     {
         TThread* worker = Form->FActivityDialogThread;
         ASSERT_NE(worker, nullptr);
-        while (!worker->Finished()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::yieldCurrentThread();
-        }
+        ASSERT_TRUE(WaitUntil([worker] { return worker->Finished(); }, "the Paste worker to end"));
         ProcessEvents();
     }
 

@@ -1,5 +1,5 @@
 #include "MainWindowTest.h"
-#include "NoDialog.h"
+#include "support/DialogAnswers.h"
 #include "SelectedRows.h"
 #include "TreeSnapshot.h"
 #include "support/PrintQString.h"

@@ -2,7 +2,7 @@
 #include "DatedFiles.h"
 #include "KeysReachTheList.h"
 #include "MessagePasses.h"
-#include "NoDialog.h"
+#include "support/DialogAnswers.h"
 
 #include "app/USFTP.h"
 #include "app/USFTPProperties.h"

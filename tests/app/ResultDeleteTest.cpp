@@ -1,8 +1,7 @@
 #include "ResultTest.h"
 
-#include "DialogAnswers.h"
 #include "HardLinkedFile.h"
-#include "NoDialog.h"
+#include "support/DialogAnswers.h"
 #include "platform/rtl/FileAttributes.h"
 #include "platform/wcl/TButton.h"
 #include "platform/wcl/TPanel.h"

@@ -1,6 +1,6 @@
 #include "ResultTest.h"
 
-#include "NoDialog.h"
+#include "support/DialogAnswers.h"
 #include "support/WclTest.h"
 #include "platform/wcl/TAction.h"
 #include "platform/wcl/TActionList.h"

@@ -1,4 +1,4 @@
-#include "NoDialog.h"
+#include "support/DialogAnswers.h"
 #include "platform/wcl/NextWindow.h"
 #include "support/WclTest.h"
 

@@ -7,13 +7,9 @@
 #include "platform/wcl/TControl.h"
 #include "platform/wcl/TCustomControl.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
-#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -176,44 +172,4 @@ QImage GrabWindow(TControl* Target)
 QImage SurfaceOf(TCustomControl* Target)
 {
     return Target->Surface()->copy();
-}
-
-std::shared_ptr<TDialogAnswer> AnswerNextDialog(const QString& ButtonText)
-{
-    auto answer = std::make_shared<TDialogAnswer>();
-    auto* timer = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [answer, timer, tries, ButtonText] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog) {
-            if (++*tries > 2000)
-                timer->deleteLater();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        answer->Title = dialog->windowTitle();
-        if (auto* box = qobject_cast<QMessageBox*>(dialog))
-            answer->Text = box->text();
-        QAbstractButton* chosen = nullptr;
-        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
-            QString text = b->text().remove(u'&');
-            if (!answer->Buttons.isEmpty())
-                answer->Buttons += u'|';
-            answer->Buttons += text;
-            if (text == ButtonText && !chosen)
-                chosen = b;
-        }
-        if (chosen) {
-            answer->Answered = true;
-            chosen->click();
-        } else {
-            ADD_FAILURE() << "the dialog has no button " << ButtonText.toStdString() << " (it has "
-                          << answer->Buttons.toStdString() << ")";
-            dialog->close();
-        }
-    });
-    timer->start();
-    return answer;
 }

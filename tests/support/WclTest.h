@@ -1,18 +1,17 @@
 #pragma once
 // Test support for the window layer: a fixture with a shown, active form,
 // input sent through Qt (at once, or queued behind other events), the
-// drivable clock, and answers to modal dialogs.
+// drivable clock, and answers to modal dialogs (DialogAnswers.h).
 
 #include "platform/rtl/Types.h"
 #include "platform/wcl/TForm.h"
 #include "platform/wcl/TickCount.h"
+#include "support/DialogAnswers.h"
 
 #include <QImage>
 #include <QString>
 #include <Qt>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 class QWidget;
 class TControl;
@@ -59,13 +58,3 @@ void PostMouseClick(TControl* Target, TPoint Pos, Qt::MouseButton Button = Qt::L
 QImage GrabWindow(TControl* Target);
 // A copy of the control's window surface (its client area as drawn).
 QImage SurfaceOf(TCustomControl* Target);
-
-// Answers the next modal dialog: once it runs, clicks its button whose text
-// (without "&") is ButtonText, and records what the dialog said.
-struct TDialogAnswer {
-    bool Answered = false;
-    QString Title;
-    QString Text;
-    QString Buttons; // the button texts, separated by "|"
-};
-std::shared_ptr<TDialogAnswer> AnswerNextDialog(const QString& ButtonText);

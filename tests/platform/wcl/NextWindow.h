@@ -3,6 +3,8 @@
 // that need more than a click on a button (keys, typing, closing the
 // window), and for looking at a menu's entries.
 
+#include "support/DialogAnswers.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
@@ -21,7 +23,8 @@ inline std::shared_ptr<bool> OnNextWindow(std::function<QWidget*()> Find, std::f
     auto done = std::make_shared<bool>(false);
     auto* timer = new QTimer(qApp);
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, done, Find, Act] {
+    // Until it acts (or gives up), the window is this handler's.
+    QObject::connect(timer, &QTimer::timeout, [timer, done, Find, Act, mine = DialogHandledElsewhere()] {
         QWidget* window = Find();
         if (!window || !window->isVisible())
             return;
