@@ -1,7 +1,8 @@
 #include "platform/wcl/TPaintThrottle.h"
 
+#include "platform/wcl/TickCount.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -13,9 +14,8 @@
 // soon after the last is kept back and asked again when the interval ends.
 class TPaintThrottle::TFilter : public QObject {
 public:
-    explicit TFilter(int IntervalMs) : FInterval(IntervalMs)
+    explicit TFilter(int IntervalMs) : FInterval(uint32_t(IntervalMs)), FLast(GetTickCount())
     {
-        FSinceLast.start();
         FTimer.setSingleShot(true);
         QObject::connect(&FTimer, &QTimer::timeout, this, [this] { Release(); });
         QCoreApplication::instance()->installEventFilter(this);
@@ -30,11 +30,17 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() != QEvent::UpdateRequest || !Watched->isWidgetType())
+        if (Event->type() != QEvent::UpdateRequest || !Watched->isWidgetType()) {
+            // Paints held back are due by the clock, whether or not the timer
+            // has come yet.
+            if (!FHeld.empty() && GetTickCount() - FLast >= FInterval)
+                Release();
             return false;
-        const qint64 elapsed = FSinceLast.elapsed();
+        }
+        const uint32_t now = GetTickCount();
+        const uint32_t elapsed = now - FLast;
         if (elapsed >= FInterval) {
-            FSinceLast.restart();
+            FLast = now;
             return false;
         }
         auto* widget = static_cast<QWidget*>(Watched);
@@ -57,8 +63,8 @@ private:
                 QCoreApplication::postEvent(widget, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     }
 
-    qint64 FInterval;
-    QElapsedTimer FSinceLast;
+    uint32_t FInterval;
+    uint32_t FLast; // the tick count of the last paint let through
     QTimer FTimer;
     std::vector<QPointer<QWidget>> FHeld;
 };
