@@ -2,6 +2,7 @@
 // shortcuts for Copy, Cut and Paste, and the Del key only in the list.
 
 #include "MainWindowTest.h"
+#include "support/BoundedWait.h"
 #include "support/DialogAnswers.h"
 #include "SelectedRows.h"
 
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 #include <utility>
 
@@ -36,7 +36,7 @@ TEST_F(TMainWindowTest, CtrlCAndCtrlXFillTheCopyListAndCtrlVPastesIt)
     FocusList();
     KeyClick(List(), Qt::Key_V, Qt::ControlModifier);
     // The worker empties the copy list in its final step, after the copy.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Form->FilesForCopy.empty(); }, 30000));
+    EXPECT_TRUE(WaitUntil([this] { return Form->FilesForCopy.empty(); }, "the Paste to empty the copy list"));
     EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("dest/a.txt"))));
     EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("a.txt"))));
     EXPECT_TRUE(RowNames().contains(QStringLiteral("a.txt")));

@@ -1,4 +1,5 @@
 #include "MainWindowTest.h"
+#include "support/BoundedWait.h"
 
 #include "app/UDmData.h"
 #include "app/USFTP.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 void TMainWindowTest::SetUp()
 {
@@ -150,7 +150,7 @@ TRecordingLauncher::~TRecordingLauncher()
 
 QString TRecordingLauncher::Opened()
 {
-    if (!QTest::qWaitFor([this] { return QFile::exists(Record); }, 10000))
+    if (!WaitUntil([this] { return QFile::exists(Record); }, "the desktop launcher to run"))
         return QString();
     QFile opened(Record);
     if (!opened.open(QIODevice::ReadOnly))

@@ -3,6 +3,8 @@
 // result, and one-way signals between the processes. Every wait is bounded,
 // so a test that goes wrong fails instead of hanging.
 
+#include "BoundedWait.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,7 +18,7 @@
 // One signal from one process to another; made before the fork.
 class TProcessSignal {
 public:
-    static constexpr int WaitMs = 30000;
+    static constexpr int WaitMs = WaitLimitMs;
 
     TProcessSignal()
     {

@@ -1,3 +1,4 @@
+#include "support/BoundedWait.h"
 #include "support/PrintQString.h"
 
 #include "platform/rtl/TThread.h"
@@ -22,8 +23,8 @@ namespace {
 
 // Upper bound for waits that end as soon as the other thread acts; reaching
 // it means the behaviour under test is broken, not that the machine is slow.
-constexpr std::chrono::seconds Patience{60};
-constexpr int PatienceMs = 60000;
+constexpr int PatienceMs = WaitLimitMs;
+constexpr std::chrono::milliseconds Patience{PatienceMs};
 
 // Owns a thread that does not free itself and waits for it before it goes.
 struct OwnedThread {
@@ -91,7 +92,7 @@ TEST(TThreadTest, QueuedCallsRunOnTheUserInterfaceThreadInOrderWithoutTheWorkerW
     std::vector<int> order;
     std::vector<bool> onUiThread;
     std::binary_semaphore released{0};
-    std::atomic<bool> workerWentOn{false};
+    std::binary_semaphore workerWentOn{0};
     QEventLoop loop;
 
     OwnedThread worker([&] {
@@ -100,7 +101,7 @@ TEST(TThreadTest, QueuedCallsRunOnTheUserInterfaceThreadInOrderWithoutTheWorkerW
                 order.push_back(i);
                 onUiThread.push_back(std::this_thread::get_id() == uiThread);
             });
-        workerWentOn = true;
+        workerWentOn.release();
         // The queued calls cannot have run: the user-interface thread waits
         // for this release before it processes anything.
         released.acquire();
@@ -108,10 +109,10 @@ TEST(TThreadTest, QueuedCallsRunOnTheUserInterfaceThreadInOrderWithoutTheWorkerW
         TThread::Queue(nullptr, [&] { loop.quit(); });
     });
     worker.thread->Start();
-    while (!workerWentOn)
-        std::this_thread::yield();
+    const bool wentOn = workerWentOn.try_acquire_for(Patience);
     EXPECT_TRUE(order.empty());
     released.release();
+    ASSERT_TRUE(wentOn);
     ASSERT_TRUE(RunLoopUntilQuit(loop));
     worker.thread->WaitFor();
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));

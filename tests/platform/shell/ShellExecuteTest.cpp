@@ -1,14 +1,13 @@
 #include "platform/shell/ShellExecute.h"
 
 #include "platform/rtl/FileName.h"
+#include "support/BoundedWait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -55,12 +54,11 @@ protected:
         if (result <= 32)
             return {};
         // The launcher runs detached; wait until it has written its record.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!QFile::exists(log) && std::chrono::steady_clock::now() < deadline)
-            QThread::msleep(5);
+        if (!WaitUntil([&] { return QFile::exists(log); }, "the launcher to run for " + file.toStdString()))
+            return {};
         QFile record(log);
         if (!record.open(QIODevice::ReadOnly)) {
-            ADD_FAILURE() << "the launcher did not run for " << file.toStdString();
+            ADD_FAILURE() << "the launcher's record for " << file.toStdString() << " cannot be read";
             return {};
         }
         QList<QByteArray> fields = record.readAll().split('\0');

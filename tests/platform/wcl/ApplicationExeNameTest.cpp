@@ -1,3 +1,5 @@
+#include "support/ChildProcess.h"
+
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/ParamStr.h"
 #include "platform/wcl/TApplication.h"
@@ -12,8 +14,6 @@
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -40,7 +40,7 @@ TEST(ApplicationExeNameTest, IsTheExecutablesPathAsTheSystemReportsIt)
 }
 
 // Runs the program at path (given as the system's bytes) with args and
-// returns its exit status, or -1 when it does not end within a minute.
+// returns its exit status, or -1 when it does not end in time.
 int RunAndWait(const QByteArray& path, const std::vector<QByteArray>& args)
 {
     std::vector<char*> argv;
@@ -51,15 +51,7 @@ int RunAndWait(const QByteArray& path, const std::vector<QByteArray>& args)
     pid_t pid = 0;
     if (posix_spawn(&pid, path.constData(), nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
-    int status = 0;
-    for (int i = 0; i < 600; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
+    return WaitForChild(pid);
 }
 
 // A copy of this program in a folder whose name is not UTF-8 runs the test
