@@ -3,6 +3,7 @@
 // that need more than a click on a button (keys, typing, closing the
 // window), and for looking at a menu's entries.
 
+#include "support/BoundedWait.h"
 #include "support/DialogAnswers.h"
 
 #include <QAbstractButton>
@@ -33,7 +34,7 @@ inline std::shared_ptr<bool> OnNextWindow(std::function<QWidget*()> Find, std::f
         *done = true;
         Act(window);
     });
-    QTimer::singleShot(10000, timer, [timer] { timer->deleteLater(); });
+    QTimer::singleShot(WaitLimitMs, timer, [timer] { timer->deleteLater(); });
     timer->start();
     return done;
 }
