@@ -6,6 +6,7 @@
 #include "PasteTest.h"
 #include "TreeSnapshot.h"
 #include "support/FaultGuard.h"
+#include "support/WorkHold.h"
 
 #include "platform/rtl/TDirectory.h"
 
@@ -13,9 +14,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -339,28 +338,16 @@ TEST_F(PasteSafetyTest, StopGivesTheKeyboardBackToTheFileList)
     Write(PathOf(u"dst/keep"_qs), "keep");
     CopyList(u"src"_qs, {u"big"_qs}, false, u"dst"_qs);
     FocusList();
-    std::atomic<bool> held{false};
-    std::atomic<bool> released{false};
-    TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/big"_qs), 2, 0, [&] {
-                           held = true;
-                           for (int i = 0; i < 10000 && !released; ++i)
-                               std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                       }});
-    bool clicked = false;
-    TMessagePasses passes([&] {
-        if (held && !clicked) {
-            clicked = true;
-            MouseClick(Form->BStop, TPoint(10, 10));
-            released = true;
-        }
-    });
+    TWorkHold hold;
+    TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/big"_qs), 2, 0, [&] { hold.Hold(); }});
     {
         TNoDialogGuard guard;
-        Paste();
+        Form->AcPasteExecute(nullptr);
+        ASSERT_TRUE(hold.WaitUntilHeld("the copy of big"));
+        MouseClick(Form->BStop, TPoint(10, 10));
+        hold.Release();
+        WaitForWorker();
     }
-    passes.Stop();
-    released = true;
-    ASSERT_TRUE(clicked);
     EXPECT_FALSE(Form->PanelProgress->Visible());
     EXPECT_EQ(ReadAll(PathOf(u"dst/big"_qs)), QByteArray("<missing>"));
     ExpectKeysReachTheList(List());
