@@ -3,7 +3,7 @@
 // it, and the rest goes. Each test runs in a process with private mounts.
 
 #include "ChosenRowsTest.h"
-#include "DialogAnswers.h"
+#include "support/DialogAnswers.h"
 #include "MountedTree.h"
 #include "PasteTest.h"
 #include "ResultTest.h"
