@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -20,6 +21,10 @@ const TApplicationAccess Application;
 namespace {
 
 TApplication* gApplication = nullptr;
+
+// How long input, sockets and timers may wait behind a walk that passes
+// messages after every entry.
+constexpr std::chrono::microseconds kFullPassInterval{1000};
 bool gOwnsQApplication = false;
 
 // Qt's application object needs arguments that outlive it: the program's
@@ -126,6 +131,17 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation)
 
 void TApplication::ProcessMessages()
 {
+    // Every event already queued in this program (posted from this thread
+    // or another, repaints, queued calls) is handled at each pass. Asking
+    // the system for what waits behind descriptors (the window system's
+    // input, sockets) and for due timers costs a system call, which is most
+    // of a pass that finds nothing: a walk passing messages after every
+    // entry asks at most once per kFullPassInterval.
+    QCoreApplication::sendPostedEvents();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FLastFullPass < kFullPassInterval)
+        return;
+    FLastFullPass = now;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/rtl/TComponent.h"
 
 #include <QString>
+#include <chrono>
 #include <exception>
 #include <functional>
 
@@ -44,7 +45,10 @@ public:
         Created(Reference);
     }
 
-    // Handles the messages waiting in the queue, then returns.
+    // Handles the messages waiting in the queue, then returns. Events the
+    // program has queued are handled at every call; input, sockets and
+    // timers, which the system must be asked about, at the first call once
+    // a millisecond has passed since they were last asked about.
     void ProcessMessages();
     // Shows the main form and handles messages until the main form closes
     // or Terminate is called.
@@ -78,6 +82,7 @@ private:
     bool FShowHint = true;
     bool FTerminated = false;
     TForm* FMainForm = nullptr;
+    std::chrono::steady_clock::time_point FLastFullPass;
 };
 
 // The global application object, created at its first use.

@@ -1,6 +1,7 @@
 #include "ResultTest.h"
 
 #include "HardLinkedFile.h"
+#include "MessagePasses.h"
 #include "support/DialogAnswers.h"
 #include "platform/rtl/FileAttributes.h"
 #include "platform/wcl/TButton.h"
@@ -12,7 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -51,17 +52,15 @@ protected:
     // batch next lets messages through.
     void ClickStopOnceThePanelShows()
     {
-        Stopper.setInterval(0);
-        QObject::connect(&Stopper, &QTimer::timeout, [this] {
-            if (FrmResult->PanelProperties->Visible()) {
-                Stopper.stop();
+        Stopper = std::make_unique<TMessagePasses>([this] {
+            if (FrmResult && FrmResult->PanelProperties->Visible()) {
+                Stopper->Stop();
                 MouseClick(FrmResult->BStopProperties, TPoint(10, 10));
             }
         });
-        Stopper.start();
     }
 
-    QTimer Stopper;
+    std::unique_ptr<TMessagePasses> Stopper;
 };
 
 TEST_F(ResultDeleteTest, AsksFromTheLowerRowUpAndDeletesOnYes)

@@ -2,6 +2,7 @@
 // Search as the user runs it: Ctrl+S in the main list, the prompt filled
 // in and closed, and the result window it opens read and closed.
 
+#include "MessagePasses.h"
 #include "ResultTest.h"
 
 #include "app/USearch.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 // What one Search showed: the prompt as it was offered, and the result
 // window when it opened.
@@ -62,15 +64,14 @@ protected:
             if (p->CBSubDir->Checked() != SubDirs)
                 MouseClick(p->CBSubDir, TPoint(5, 5));
             MouseClick(Button == QStringLiteral("OK") ? p->BOK : p->BCancel, TPoint(10, 10));
-            if (WhileWalking)
-                walker.start();
-        });
-        walker.setInterval(0);
-        QObject::connect(&walker, &QTimer::timeout, [&] {
-            if (!FrmResult || FrmResult->Modal())
-                walker.stop();
-            else if (Form->PanelProperties->Visible())
-                WhileWalking();
+            if (WhileWalking) {
+                walker = std::make_unique<TMessagePasses>([&] {
+                    if (!FrmResult || FrmResult->Modal())
+                        walker->Stop();
+                    else if (Form->PanelProperties->Visible())
+                        WhileWalking();
+                });
+            }
         });
         QTimer result;
         result.setInterval(5);
@@ -89,7 +90,7 @@ protected:
         prompt.start();
         result.start();
         KeyClick(List(), Qt::Key_S, Qt::ControlModifier);
-        walker.stop();
+        walker.reset();
         EXPECT_EQ(FrmSearch, nullptr);
         EXPECT_FALSE(Form->PanelProperties->Visible() && !StopOperation);
         return seen;
@@ -119,5 +120,5 @@ protected:
         FocusList();
     }
 
-    QTimer walker;
+    std::unique_ptr<TMessagePasses> walker;
 };
