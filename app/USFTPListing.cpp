@@ -1,6 +1,7 @@
 // Folder listing and the file list's events.
 
 #include "app/FileListRows.h"
+#include "app/ListingPassHook.h"
 #include "app/USFTP.h"
 
 #include "platform/rtl/DateTimeToStr.h"
@@ -8,6 +9,7 @@
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/FindFile.h"
 #include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/InterruptibleStableSort.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/wcl/TApplication.h"
@@ -192,7 +194,8 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     // kListingPassInterval milliseconds, so a folder of many files keeps
     // the window alive too.
     uint32_t lastPass = GetTickCount();
-    const auto passMessages = [&] {
+    const auto passMessages = [&](TListingStep Step) {
+        ListingPassHook(Step);
         Application->ProcessMessages();
         lastPass = GetTickCount();
         return generation == FListingGeneration;
@@ -218,7 +221,7 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
             const bool folder = attr & faDirectory;
             entries.push_back({entry.Name, folder ? 1 : 0, folder ? QString() : texts.Size(entry.Size()),
                                texts.Date(entry.TimeStamp()), texts.Attributes(attr)});
-            if (GetTickCount() - lastPass >= kListingPassInterval && !passMessages()) {
+            if (GetTickCount() - lastPass >= kListingPassInterval && !passMessages(TListingStep::Reading)) {
                 FindClose(entry);
                 return true;
             }
@@ -228,15 +231,22 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     // The steps between reading and adding, and between adding and the
     // sort, run each after a fresh pass, so none of them adds its time to
     // a stretch already under way.
-    if (!passMessages())
+    if (!passMessages(TListingStep::Reading))
         return true;
     std::vector<const TListedEntry*> order;
     order.reserve(entries.size());
     for (const TListedEntry& e : entries)
         order.push_back(&e);
-    std::stable_sort(order.begin(), order.end(), [](const TListedEntry* a, const TListedEntry* b) {
-        return KindAndNameOrder(a->Kind, a->Name, b->Kind, b->Name) < 0;
-    });
+    // A million names take seconds to sort: the sort lets messages through
+    // as the reading does.
+    const bool ordered = InterruptibleStableSort(
+        order,
+        [](const TListedEntry* a, const TListedEntry* b) {
+            return KindAndNameOrder(a->Kind, a->Name, b->Kind, b->Name) < 0;
+        },
+        [&] { return GetTickCount() - lastPass < kListingPassInterval || passMessages(TListingStep::Ordering); });
+    if (!ordered)
+        return true;
     for (const TListedEntry* listed : order) {
         const TListedEntry& e = *listed;
         if (e.Kind == 2)
@@ -245,10 +255,10 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
             AddRow(view, {e.Name, QStringLiteral("Folder"), QString(), e.Date, e.Attributes}, QStringLiteral("1"));
         else
             AddRow(view, {e.Name, QString(), e.Size, e.Date, e.Attributes}, QStringLiteral("0"));
-        if ((e.Kind == 1 || GetTickCount() - lastPass >= kListingPassInterval) && !passMessages())
+        if ((e.Kind == 1 || GetTickCount() - lastPass >= kListingPassInterval) && !passMessages(TListingStep::Adding))
             return true;
     }
-    if (!passMessages())
+    if (!passMessages(TListingStep::Adding))
         return true;
 
     view->sort();

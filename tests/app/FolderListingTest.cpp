@@ -2,9 +2,11 @@
 #include "MainWindowTest.h"
 #include "MessagePasses.h"
 
+#include "app/ListingPassHook.h"
 #include "app/USFTP.h"
 #include "platform/rtl/DateTimeToStr.h"
 #include "platform/rtl/FileAttributes.h"
+#include "platform/wcl/TButton.h"
 #include "platform/wcl/TEdit.h"
 #include "treelist/TreeListView.h"
 
@@ -13,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -320,10 +323,13 @@ TEST_F(TMainWindowTest, AFolderNamedWithBlanksIsEnteredAsItself)
 
 namespace {
 
-// A clock that moves one millisecond each time it is read.
+// A clock that moves Step milliseconds each time it is read.
 class TTickingClock {
 public:
-    TTickingClock() { SetTickCountSource([this] { return ++FNow; }); }
+    explicit TTickingClock(uint32_t Step = 1)
+    {
+        SetTickCountSource([this, Step] { return FNow += Step; });
+    }
     ~TTickingClock() { SetTickCountSource({}); }
     TTickingClock(const TTickingClock&) = delete;
     TTickingClock& operator=(const TTickingClock&) = delete;
@@ -359,4 +365,90 @@ TEST_F(TMainWindowTest, AListingOfManyFilesLetsMessagesThroughAtLeastEveryFiftyM
     // Fifty milliseconds of adding rows, and the few readings of the clock
     // that the handling of the messages makes itself.
     EXPECT_LE(longest, 60u);
+}
+
+namespace {
+
+// Notes the step and the stop flag at each message pass of a listing, and
+// runs Act at the first pass while the entries are sorted.
+class TPassesWhileOrdering {
+public:
+    explicit TPassesWhileOrdering(std::function<void()> Act)
+    {
+        SetListingPassHook([this, Act](TListingStep Step) {
+            Steps.push_back({Step, StopOperation});
+            if (Step == TListingStep::Ordering && !Acted) {
+                Acted = true;
+                Act();
+            }
+        });
+    }
+    ~TPassesWhileOrdering() { SetListingPassHook(nullptr); }
+    TPassesWhileOrdering(const TPassesWhileOrdering&) = delete;
+    TPassesWhileOrdering& operator=(const TPassesWhileOrdering&) = delete;
+
+    // The passes after the one that acted.
+    std::vector<std::pair<TListingStep, bool>> After() const
+    {
+        auto acted = std::find_if(Steps.begin(), Steps.end(),
+                                  [](const auto& s) { return s.first == TListingStep::Ordering; });
+        return acted == Steps.end() ? decltype(Steps)() : decltype(Steps)(acted + 1, Steps.end());
+    }
+
+    bool Acted = false;
+    std::vector<std::pair<TListingStep, bool>> Steps;
+};
+
+} // namespace
+
+// Sorting the entries of a large folder lets messages through too: a click
+// on Stop queued at a pass of the sort is handled by that pass.
+TEST_F(TMainWindowTest, AStopClickedWhileALargeFolderIsSortedIsHandledBeforeTheSortGoesOn)
+{
+    const int files = 3000;
+    for (int i = 0; i < files; ++i)
+        MakeFile(QStringLiteral("many/f%1").arg((i * 7919) % files, 4, 10, QLatin1Char('0')));
+    Form->BeginPropertiesDialog();
+    ProcessEvents();
+    // Every reading of the clock finds the interval between passes over.
+    TTickingClock clock(50);
+    TPassesWhileOrdering passes([this] { PostMouseClick(Form->BStopProperties, TPoint(10, 10)); });
+
+    Form->OpenLocalDir(PathOf(QStringLiteral("many")), QString());
+
+    ASSERT_TRUE(passes.Acted);
+    const auto after = passes.After();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front().first, TListingStep::Ordering);
+    EXPECT_TRUE(after.front().second);
+    // The listing itself goes on to the end: the stop flag is the working
+    // panel's, not the list's.
+    const QStringList rows = RowNames();
+    ASSERT_EQ(rows.size(), files + 1);
+    EXPECT_TRUE(std::is_sorted(rows.begin() + 1, rows.end()));
+}
+
+// A listing started from a pass of another listing's sort takes the list
+// over: the sort is left unfinished and no row of the first folder is added.
+TEST_F(TMainWindowTest, AListingStartedWhileALargeFolderIsSortedLeavesOnlyItsOwnRows)
+{
+    for (int i = 0; i < 3000; ++i)
+        MakeFile(QStringLiteral("many/f%1").arg(i, 4, 10, QLatin1Char('0')));
+    MakeFile(QStringLiteral("small/only.txt"));
+    TTickingClock clock(50);
+    TPassesWhileOrdering passes([this] {
+        QMetaObject::invokeMethod(
+            qApp, [this] { Form->OpenLocalDir(PathOf(QStringLiteral("small")), QString()); }, Qt::QueuedConnection);
+    });
+
+    Form->OpenLocalDir(PathOf(QStringLiteral("many")), QString());
+    ProcessEvents();
+
+    ASSERT_TRUE(passes.Acted);
+    EXPECT_EQ(Form->lbLocalDir->Text(), PathOf(QStringLiteral("small")));
+    EXPECT_EQ(RowNames(), (QStringList{"..", "only.txt"}));
+    // After the pass that started the small listing, no pass of the large
+    // one's sort came.
+    for (const auto& [step, stop] : passes.After())
+        EXPECT_NE(step, TListingStep::Ordering);
 }
