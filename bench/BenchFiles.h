@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,17 +97,20 @@ inline bool SameContent(const std::string& a, const std::string& b)
     const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
     const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
     bool same = fa >= 0 && fb >= 0;
-    std::vector<char> ba(1 << 20), bb(1 << 20);
+    // Two buffers for every comparison of the run, made once and never
+    // cleared: a tree of ten thousand small files is compared in a moment.
+    constexpr size_t kBuffer = 1 << 20;
+    static const std::unique_ptr<char[]> ba(new char[kBuffer]), bb(new char[kBuffer]);
     while (same) {
-        const ssize_t na = ::read(fa, ba.data(), ba.size());
+        const ssize_t na = ::read(fa, ba.get(), kBuffer);
         ssize_t nb = 0;
         while (nb < na) {
-            const ssize_t n = ::read(fb, bb.data() + nb, size_t(na - nb));
+            const ssize_t n = ::read(fb, bb.get() + nb, size_t(na - nb));
             if (n <= 0)
                 break;
             nb += n;
         }
-        if (na < 0 || nb != na || std::memcmp(ba.data(), bb.data(), size_t(na)) != 0) {
+        if (na < 0 || nb != na || std::memcmp(ba.get(), bb.get(), size_t(na)) != 0) {
             same = false;
             break;
         }
