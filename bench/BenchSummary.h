@@ -187,6 +187,8 @@ struct Goal {
 // Tessaral's own figure, its worst repetition) meets it.
 class SummaryTable {
 public:
+    // A task with no peer (an empty Peer and PeerSamples) shows Tessaral's
+    // figure against its goal alone.
     void Line(const std::string& task, const std::string& peer, const std::string& unit, const Samples& ours,
               const Samples& peerSamples, Goal goal = {})
     {
@@ -211,12 +213,12 @@ public:
             for (size_t i = 0; i < std::min(l.ours.size(), l.peer.size()); ++i)
                 if (l.peer[i] > 0)
                     ratios.push_back(l.ours[i] / l.peer[i]);
-            if (ratios.empty()) {
+            if (l.ours.empty() || (ratios.empty() && !l.peerName.empty())) {
                 std::printf("%-62s  not run\n", l.task.c_str());
                 continue;
             }
-            const double median = Median(ratios);
-            const double least = *std::min_element(ratios.begin(), ratios.end());
+            const double median = ratios.empty() ? 0 : Median(ratios);
+            const double least = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
             const double worst = *std::max_element(l.ours.begin(), l.ours.end());
             char goal[32] = "";
             const char* met = "";
@@ -229,7 +231,7 @@ public:
             }
             std::printf("%-62s %11.2f  %-40s %11.2f %7.3f %7.3f  %-12s %s   (%s, %zu repetitions)\n",
                         l.task.c_str(), Median(l.ours), l.peerName.c_str(), Median(l.peer), median, least, goal, met,
-                        l.unit.c_str(), ratios.size());
+                        l.unit.c_str(), l.ours.size());
         }
         std::fflush(stdout);
     }

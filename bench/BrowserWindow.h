@@ -51,6 +51,8 @@ public:
     struct Paired {
         const char* Name;
         void (*Run)(benchmark::State&);
+        // Fewer for a task that takes many seconds a repetition.
+        int Repetitions = kRepetitions;
     };
 
     // Runs the benchmarks the command line selects, reporting to Reporter.
@@ -61,7 +63,7 @@ public:
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(1)
-                ->Repetitions(kRepetitions);
+                ->Repetitions(b.Repetitions);
         benchmark::Initialize(&Argc, Argv);
         benchmark::RunSpecifiedBenchmarks(&reporter);
     }

@@ -15,8 +15,11 @@
 //    queue, until the list has painted the next page; 20 presses in a row
 //    from a different place of the list in each repetition;
 //  - the resident memory each row costs after the listing, measured in
-//    fresh child processes of this program.
-// The folder is made once under a temporary folder and removed at the end.
+//    fresh child processes of this program;
+//  - listing a folder of 1,000,000 empty files, and the longest stretch
+//    without event handling meanwhile, beside the C floor alone (the peer
+//    takes about half a minute each time).
+// The folders are made once under a temporary folder and removed at the end.
 
 #include "BenchFiles.h"
 #include "BenchSummary.h"
@@ -39,19 +42,25 @@
 namespace {
 
 constexpr int kFiles = 100000;
+constexpr int kMillion = 1000000;
 constexpr int kRepetitions = bench::kRepetitions;
+// A listing of a million files takes seconds on each side.
+constexpr int kMillionRepetitions = 3;
 constexpr int kPresses = 20;
 
-// The folders every benchmark lists, made once: "huge" with the files and
-// "empty" to list in between.
+// The folders every benchmark lists, made once: "huge" with the files,
+// "million" with a million empty ones and "empty" to list in between.
 struct Fixture : bench::FixtureRoot {
     QString Huge = Path("huge");
+    QString Million = Path("million");
     QString Empty = Path("empty");
 
     bool Make()
     {
         const std::string huge = bench::Local(Huge);
-        if (!Dir.isValid() || !bench::MakeFolder(huge) || !bench::MakeFolder(bench::Local(Empty)))
+        const std::string million = bench::Local(Million);
+        if (!Dir.isValid() || !bench::MakeFolder(huge) || !bench::MakeFolder(million) ||
+            !bench::MakeFolder(bench::Local(Empty)))
             return false;
         static const char* const exts[] = {".txt", ".pdf", ".jpg", ".png", ".mp3", ".zip", ".cpp", ".md"};
         char name[64];
@@ -60,8 +69,13 @@ struct Fixture : bench::FixtureRoot {
             if (!bench::WriteFile(huge + name, i % 4096, unsigned(i)))
                 return false;
         }
-        // Warm the caches: every side reads the folder from memory.
-        return bench::ReadAndStatFolder(huge) == kFiles;
+        for (int i = 0; i < kMillion; ++i) {
+            std::snprintf(name, sizeof name, "/file %07d%s", i, exts[i % 8]);
+            if (!bench::WriteFile(million + name, 0))
+                return false;
+        }
+        // Warm the caches: every side reads the folders from memory.
+        return bench::ReadAndStatFolder(huge) == kFiles && bench::ReadAndStatFolder(million) == kMillion;
     }
 };
 
@@ -131,20 +145,23 @@ struct Session {
 };
 Session* gSession = nullptr;
 
-// Tessaral's listing of the huge folder: the seconds until its first
+// Tessaral's listing of Folder of Files files: the seconds until its first
 // screen has been painted, or -1 when it did not show every file.
-double ListInTessaral(Session& s)
+double ListInTessaral(Session& s, const QString& folder = gSession->Folders->Huge, int files = kFiles)
 {
     const double start = bench::Now();
-    s.Window.List(s.Folders->Huge);
+    s.Window.List(folder);
     const double painted = s.Paints.PaintedSince(start);
-    return painted > 0 && s.Window.Rows() == kFiles + 1 ? painted - start : -1;
+    return painted > 0 && s.Window.Rows() == files + 1 ? painted - start : -1;
 }
 
-void ListHugeFolder(benchmark::State& state)
+// Each repetition lists Folder of Files files in Tessaral, then (with
+// Peer) in the peer, then reads it as the C floor does; the longest
+// stretch without event handling of both listings is kept too.
+void ListFolder(benchmark::State& state, const QString& folder, int files, bool peer)
 {
     Session& s = *gSession;
-    const std::string huge = bench::Local(s.Folders->Huge);
+    const std::string local = bench::Local(folder);
     bench::InputGapMeter gaps;
     for (auto _ : state) {
         s.Window.List(s.Folders->Empty);
@@ -154,24 +171,41 @@ void ListHugeFolder(benchmark::State& state)
         double ours = 0;
         {
             bench::ProfiledSide profiled;
-            ours = ListInTessaral(s);
+            ours = ListInTessaral(s, folder, files);
         }
         state.counters["stall_s"] = gaps.Stop();
 
-        gaps.Start();
-        const double peer = s.Peer.List(s.Folders->Huge, kFiles);
-        state.counters["peer_stall_s"] = gaps.Stop();
+        double theirs = 0;
+        if (peer) {
+            gaps.Start();
+            theirs = s.Peer.List(folder, files);
+            state.counters["peer_stall_s"] = gaps.Stop();
+            state.counters["peer_s"] = theirs;
+        }
 
         const double start = bench::Now();
-        const int entries = bench::ReadAndStatFolder(huge);
+        const int entries = bench::ReadAndStatFolder(local);
         state.counters["floor_s"] = bench::Now() - start;
 
-        if (ours < 0 || peer < 0 || entries != kFiles)
+        if (ours < 0 || theirs < 0 || entries != files)
             state.SkipWithError("a listing did not show every file");
-        state.counters["peer_s"] = peer;
         state.SetIterationTime(std::max(ours, 0.0));
     }
     state.counters["rows"] = s.Window.Rows();
+}
+
+void ListHugeFolder(benchmark::State& state)
+{
+    ListFolder(state, gSession->Folders->Huge, kFiles, true);
+}
+
+// QFileSystemModel takes about half a minute a million files: only the
+// floor stands beside Tessaral here.
+void ListMillionFiles(benchmark::State& state)
+{
+    ListFolder(state, gSession->Folders->Million, kMillion, false);
+    // The million rows go, so that what follows runs in the memory it had.
+    gSession->Window.List(gSession->Folders->Empty);
 }
 
 // The time of Presses PgDn presses on Widget, each until painted, per press.
@@ -236,6 +270,7 @@ int RunMemoryChild(const char* which)
 
 const char* const kList = "List100000Files/Tessaral+QFileSystemModel+floor";
 const char* const kPage = "PgDn100000Rows/Tessaral+QFileSystemModel";
+const char* const kMillionList = "List1000000Files/Tessaral+floor";
 
 } // namespace
 
@@ -254,13 +289,15 @@ int main(int argc, char** argv)
 
     Fixture folders;
     if (!folders.Make())
-        return bench::Program::Fail("the folder of 100,000 files");
+        return bench::Program::Fail("the folders of 100,000 and 1,000,000 files");
     bench::SummaryReporter reporter;
     {
         Session session;
         session.Folders = &folders;
         gSession = &session;
-        program.Run(reporter, {{kList, ListHugeFolder}, {kPage, PageDown}});
+        program.Run(reporter, {{kList, ListHugeFolder},
+                               {kPage, PageDown},
+                               {kMillionList, ListMillionFiles, kMillionRepetitions}});
         gSession = nullptr;
     }
 
@@ -286,6 +323,10 @@ int main(int argc, char** argv)
                bench::Milliseconds(reporter.Figure(kList, "peer_stall_s")), bench::Goal::Ours(100));
     table.Line("PgDn in 100,000 rows, per press, until painted", "QTreeView+QFileSystemModel", reporter, kPage,
                bench::Goal::Ratio(1.5));
+    table.Line("list 1,000,000 files: rows in, sorted, first screen painted", "C: opendir+readdir+fstatat each entry",
+               reporter, kMillionList, bench::Goal::Ratio(3), "floor_s");
+    table.Line("longest stretch without event handling, 1,000,000 files", "", "ms",
+               bench::Milliseconds(reporter.Figure(kMillionList, "stall_s")), {}, bench::Goal::Ours(100));
     table.Line("resident memory per row, 100,000 rows listed", "QFileSystemModel+QTreeView", "bytes", oursMemory,
                peerMemory, bench::Goal::Ours(441));
     table.Print();

@@ -1,13 +1,15 @@
 // Search in the browser's main window beside `find -name`, over a folder of
-// 100,000 entries: 1,000 folders holding 99 files each, the files numbered
-// f0000000.txt to f0098999.txt. Each repetition measures both sides one
-// after the other, for a pattern with few hits (f00000*, 100 files) and one
-// with many (*8.txt, 9,900 files):
+// 100,000 entries (1,000 folders holding 99 files each, the files numbered
+// f0000000.txt to f0098999.txt) and over one of 1,000,000 entries (1,000
+// folders holding 999 files each, f0000000.txt to f0998999.txt). Each
+// repetition measures both sides one after the other, for a pattern with
+// few hits (f00000*, 100 files) and one with many (*8.txt, a tenth of the
+// files):
 //  - Tessaral: the real Search command on the listed folder, its prompt
 //    answered with the pattern and "Include subdirectories" ticked; timed
 //    from the click on OK until the result window has painted its list;
 //  - the peer: `find FOLDER -name PATTERN`, its output read to the end.
-// Both sides must report the same number of hits. The folder is made once
+// Both sides must report the same number of hits. The folders are made once
 // under a temporary folder and removed at the end.
 
 #include "BenchFiles.h"
@@ -35,14 +37,22 @@ namespace {
 
 constexpr int kFolders = 1000;
 constexpr int kFilesPerFolder = 99;
+constexpr int kMillionFilesPerFolder = 999;
+// A Search over a million entries takes seconds on each side.
+constexpr int kMillionRepetitions = 3;
 
 struct Fixture : bench::FixtureRoot {
     QString Folder = Path("search");
+    QString Million = Path("million");
 
-    bool Make()
+    bool Make() { return Dir.isValid() && MakeTree(Folder, kFilesPerFolder) && MakeTree(Million, kMillionFilesPerFolder); }
+
+    // kFolders folders of Files empty files each below Path, the files
+    // numbered across the folders.
+    static bool MakeTree(const QString& Path, int Files)
     {
-        const std::string root = bench::Local(Folder);
-        if (!Dir.isValid() || !bench::MakeFolder(root))
+        const std::string root = bench::Local(Path);
+        if (!bench::MakeFolder(root))
             return false;
         char name[64];
         for (int d = 0; d < kFolders; ++d) {
@@ -50,8 +60,8 @@ struct Fixture : bench::FixtureRoot {
             const std::string folder = root + name;
             if (!bench::MakeFolder(folder))
                 return false;
-            for (int f = 0; f < kFilesPerFolder; ++f) {
-                std::snprintf(name, sizeof name, "/f%07d.txt", d * kFilesPerFolder + f);
+            for (int f = 0; f < Files; ++f) {
+                std::snprintf(name, sizeof name, "/f%07d.txt", d * Files + f);
                 if (!bench::WriteFile(folder + name, 0))
                     return false;
             }
@@ -107,15 +117,21 @@ int Lines(const std::string& text)
     return int(std::count(text.begin(), text.end(), '\n'));
 }
 
-void Search(benchmark::State& state, const char* pattern, int expected)
+// Each repetition searches Folder, listed in the main window first.
+void Search(benchmark::State& state, const QString& folder, const char* pattern, int expected)
 {
-    const std::string folder = bench::Local(gFixture->Folder);
+    if (FrmSFTP->GetLocalRootDir() != folder + QLatin1Char('/')) {
+        FrmSFTP->OpenLocalDir(folder, QString());
+        QApplication::processEvents();
+    }
+    FrmSFTP->FocusedView = 1;
+    const std::string local = bench::Local(folder);
     for (auto _ : state) {
         int hits = 0;
         const double ours = SearchInTessaral(QString::fromLatin1(pattern), hits);
         std::string found;
         const double start = bench::Now();
-        const bool ran = bench::RunProgram({"find", folder, "-name", pattern}, &found);
+        const bool ran = bench::RunProgram({"find", local, "-name", pattern}, &found);
         const double peer = bench::Now() - start;
         if (ours < 0 || !ran || hits != expected || Lines(found) != expected) {
             state.SkipWithError("a search did not find every match");
@@ -129,16 +145,28 @@ void Search(benchmark::State& state, const char* pattern, int expected)
 
 void SearchFewHits(benchmark::State& state)
 {
-    Search(state, "f00000*", 100);
+    Search(state, gFixture->Folder, "f00000*", 100);
 }
 
 void SearchManyHits(benchmark::State& state)
 {
-    Search(state, "*8.txt", kFolders * kFilesPerFolder / 10);
+    Search(state, gFixture->Folder, "*8.txt", kFolders * kFilesPerFolder / 10);
+}
+
+void SearchMillionFewHits(benchmark::State& state)
+{
+    Search(state, gFixture->Million, "f00000*", 100);
+}
+
+void SearchMillionManyHits(benchmark::State& state)
+{
+    Search(state, gFixture->Million, "*8.txt", kFolders * kMillionFilesPerFolder / 10);
 }
 
 const char* const kFew = "SearchFewHits/Tessaral+find";
 const char* const kMany = "SearchManyHits/Tessaral+find";
+const char* const kMillionFew = "SearchMillionFewHits/Tessaral+find";
+const char* const kMillionMany = "SearchMillionManyHits/Tessaral+find";
 
 } // namespace
 
@@ -147,14 +175,15 @@ int main(int argc, char** argv)
     bench::Program program(argc, argv);
     Fixture fixture;
     if (!fixture.Make())
-        return bench::Program::Fail("the folder to search");
+        return bench::Program::Fail("the folders to search");
     gFixture = &fixture;
     bench::SummaryReporter reporter;
     {
         bench::TessaralWindow window;
-        window.List(fixture.Folder);
-        FrmSFTP->FocusedView = 1;
-        program.Run(reporter, {{kFew, SearchFewHits}, {kMany, SearchManyHits}});
+        program.Run(reporter, {{kFew, SearchFewHits},
+                               {kMany, SearchManyHits},
+                               {kMillionFew, SearchMillionFewHits, kMillionRepetitions},
+                               {kMillionMany, SearchMillionManyHits, kMillionRepetitions}});
     }
 
     bench::SummaryTable table;
@@ -162,6 +191,10 @@ int main(int argc, char** argv)
                bench::Goal::Ratio(2));
     table.Line("Search *8.txt over 100,000 entries (9,900 hits)", "find FOLDER -name '*8.txt'", reporter, kMany,
                bench::Goal::Ratio(3));
+    table.Line("Search f00000* over 1,000,000 entries (100 hits)", "find FOLDER -name 'f00000*'", reporter,
+               kMillionFew, bench::Goal::Ratio(2));
+    table.Line("Search *8.txt over 1,000,000 entries (99,900 hits)", "find FOLDER -name '*8.txt'", reporter,
+               kMillionMany, bench::Goal::Ratio(3));
     table.Print();
     return 0;
 }
