@@ -123,6 +123,11 @@ void TFrmSFTP::FormShow(TObject*)
         FileViewLocalNew->SetFocus();
 }
 
+QString ReplaceQuestion(const QString& Target)
+{
+    return Target + strAlreadyExists + u"\n\r"_qs + strReplaceIt;
+}
+
 void TFrmSFTP::FormClose(TObject*, TCloseAction&)
 {
     // A walk in progress (Search, Delete, Properties) ends with the window;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TAction;
@@ -276,11 +277,24 @@ extern QString strColAttr;
 extern QString strColFolderPath;
 extern QString strLocate;
 
+// The overwrite question about an existing target.
+QString ReplaceQuestion(const QString& Target);
+
 // File and folder copies for Paste (USFTPCopyRoutines.cpp).
-// A complete copy tells in Copied what it copied: the source as it was
-// opened, with the size read to its end.
+// Asked when another program put a file under a target's name during its
+// copy, or changed the target the user agreed to replace: True replaces
+// what is there now.
+using TAskReplace = std::function<bool(const QString& Target)>;
+// A copy is put in place only when its source was not changed while it was
+// read, and only over what the target's name held when the copy began (or
+// Expected, when given: what the user agreed to replace; Size -1 for
+// nothing); anything else there is kept unless AskReplace says to replace
+// it. A copy put in place tells in Copied what it copied: the source as it
+// was opened, with the size read to its end; otherwise Copied's Size stays
+// -1.
 QString CopyFileWithProgress(const QString& Source, const QString& Target, TProgressBar* Bar, TLabel* FromLabel,
-                             TLabel* ToLabel, TFileIdentity* Copied = nullptr);
+                             TLabel* ToLabel, TFileIdentity* Copied = nullptr, const TFileIdentity* Expected = nullptr,
+                             const TAskReplace& AskReplace = {});
 bool ForceLocalDirectories(const QString& Dir);
 // Copied, when given, gathers what the copy copied: every file as it was
 // read to its end, every link.

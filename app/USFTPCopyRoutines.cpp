@@ -38,6 +38,10 @@ namespace {
 
 constexpr int32_t CopyBlockSize = 0xF000;
 
+// The log line's end, and the file error, for a source that another
+// program changed while it was copied.
+const QString SourceChangedDuringTheCopy = QStringLiteral(" changed during the copy and was not copied");
+
 // The Paste worker is a TThread; the user-interface thread is not.
 bool OnUserInterfaceThread()
 {
@@ -94,10 +98,39 @@ bool LiesWithin(const QString& Target, const QString& Folder)
     return target == folder || target.startsWith(IncludeTrailingPathDelimiter(folder));
 }
 
+// How one file copy reaches its two ends: the source to open, the target to
+// create, and what the source's name leads to now.
+struct TFileCopyEnds {
+    std::function<std::unique_ptr<TFileStream>()> OpenSource;
+    std::function<std::unique_ptr<TSaveFileStream>()> CreateTarget;
+    std::function<TFileIdentity()> SourceNow;
+};
+
+// The source's name still leads to the file that was opened, and that file
+// was read to its end as it was at the start: no other program wrote,
+// shortened or replaced it meanwhile.
+bool SourceUnchanged(const TFileIdentity& Opened, const TFileIdentity& AtEnd, int64_t Read,
+                     const TFileIdentity& NamedNow)
+{
+    return SameFileState(AtEnd, Opened) && AtEnd.Size == Read && SameFile(NamedNow, Opened);
+}
+
+// Puts the finished copy in the target's place. When another program took
+// the name meanwhile, or changed the file the user agreed to replace, what
+// is there now is asked about. False when it stays.
+bool PutInPlace(TSaveFileStream& Target, uint32_t Mode, const TAskReplace& AskReplace)
+{
+    while (!Target.Commit(Mode)) {
+        Target.AcceptTarget();
+        if (Target.Target().Size >= 0 && !(AskReplace && AskReplace(Target.FileName())))
+            return false;
+    }
+    return true;
+}
+
 // One file copy, whichever way its two ends are reached.
-QString CopyFileBetween(const QString& Source, const QString& Target,
-                        const std::function<std::unique_ptr<TFileStream>()>& OpenSource,
-                        const std::function<std::unique_ptr<TSaveFileStream>()>& CreateTarget, TProgressBar* Bar,
+QString CopyFileBetween(const QString& Source, const QString& Target, const TFileCopyEnds& Ends,
+                        const TFileIdentity* Expected, const TAskReplace& AskReplace, TProgressBar* Bar,
                         TLabel* FromLabel, TLabel* ToLabel, TFileIdentity* Copied)
 {
     QString result;
@@ -111,13 +144,15 @@ QString CopyFileBetween(const QString& Source, const QString& Target,
                 if (ToLabel)
                     ToLabel->SetCaption(Target);
             });
-        source = OpenSource();
+        source = Ends.OpenSource();
         source->SetPosition(0);
         const TFileIdentity opened = source->Identity();
         // The source is still open without sharing, so a target that is the
         // source itself is refused here. The bytes go to a temporary file
         // that takes the target's place only once complete.
-        target = CreateTarget();
+        target = Ends.CreateTarget();
+        if (Expected)
+            target->ExpectTarget(*Expected);
         // The bar's later steps are handed over without waiting for them:
         // they check that the bar is still there when they come.
         std::weak_ptr<void> barAlive;
@@ -129,9 +164,9 @@ QString CopyFileBetween(const QString& Source, const QString& Target,
             });
         ProcessPendingMessages();
 
-        // To the end of the file as it is read, not to the size it had when
-        // opened, so nothing appended meanwhile is left behind. The bar moves
-        // only when the percentage shown changes.
+        // To the end of the file as it is read, so that a change of its
+        // size meanwhile is seen. The bar moves only when the percentage
+        // shown changes.
         int32_t shown = 0;
         int64_t read = 0;
         bool complete = false;
@@ -156,8 +191,9 @@ QString CopyFileBetween(const QString& Source, const QString& Target,
             ProcessPendingMessages();
         }
         if (complete) {
-            target->Commit(opened.Mode & 0777);
-            if (Copied) {
+            if (!SourceUnchanged(opened, source->Identity(), read, Ends.SourceNow()))
+                return Source + SourceChangedDuringTheCopy;
+            if (PutInPlace(*target, opened.Mode & 0777, AskReplace) && Copied) {
                 *Copied = opened;
                 Copied->Size = read;
             }
@@ -181,15 +217,16 @@ struct TFolderAt {
     QString PathOf(const QString& Name) const { return Path + PathDelim + Name; }
 };
 
-QString CopyFileWithProgress(const TFolderAt& From, const TFolderAt& To, const TFolderEntry& Entry, TProgressBar* Bar,
-                             TLabel* FromLabel, TLabel* ToLabel, TFileIdentity* Copied)
+QString CopyFileWithProgress(const TFolderAt& From, const TFolderAt& To, const TFolderEntry& Entry,
+                             const TAskReplace& AskReplace, TProgressBar* Bar, TLabel* FromLabel, TLabel* ToLabel,
+                             TFileIdentity* Copied)
 {
     const QString source = From.PathOf(Entry.Name), target = To.PathOf(Entry.Name);
-    return CopyFileBetween(
-        source, target,
+    const TFileCopyEnds ends{
         [&] { return std::make_unique<TFileStream>(From.Handle, Entry.Bytes, source, fmOpenRead | fmShareExclusive); },
-        [&] { return std::make_unique<TSaveFileStream>(To.Handle, Entry.Bytes, target); }, Bar, FromLabel, ToLabel,
-        Copied);
+        [&] { return std::make_unique<TSaveFileStream>(To.Handle, Entry.Bytes, target); },
+        [&] { return LinkedFileIdentityOf(From.Handle, Entry.Bytes); }};
+    return CopyFileBetween(source, target, ends, nullptr, AskReplace, Bar, FromLabel, ToLabel, Copied);
 }
 
 QString FolderError(const char16_t* What, const QString& Path, int Error)
@@ -301,7 +338,12 @@ private:
                 }
             } else {
                 TFileIdentity copied;
-                err = CopyFileWithProgress(From, To, entry, FBar, FFromLabel, FToLabel, &copied);
+                err = CopyFileWithProgress(From, To, entry, [this](const QString& Target) { return AskReplace(Target); },
+                                           FBar, FFromLabel, FToLabel, &copied);
+                // A file another program put under the target's name, kept:
+                // the tree was not copied whole.
+                if (err.isEmpty() && copied.Size < 0 && CopyRunning)
+                    Result = false;
                 Copied(copied);
             }
             if (!err.isEmpty()) {
@@ -311,6 +353,13 @@ private:
             }
             ProcessPendingMessages();
         }
+    }
+
+    // A target another program made during the copy of a merged folder,
+    // whose files replace what is there: replaced only on Yes.
+    bool AskReplace(const QString& Target) const
+    {
+        return FAsk && MessageDlg(ReplaceQuestion(Target), mtWarning, TMsgDlgButtons{mbYes, mbNo}, 0, mbNo) == mrYes;
     }
 
     // A target folder that could not be made: logged and asked about; a No
@@ -338,11 +387,13 @@ private:
 } // namespace
 
 QString CopyFileWithProgress(const QString& Source, const QString& Target, TProgressBar* Bar, TLabel* FromLabel,
-                             TLabel* ToLabel, TFileIdentity* Copied)
+                             TLabel* ToLabel, TFileIdentity* Copied, const TFileIdentity* Expected,
+                             const TAskReplace& AskReplace)
 {
-    return CopyFileBetween(
-        Source, Target, [&] { return std::make_unique<TFileStream>(Source, fmOpenRead | fmShareExclusive); },
-        [&] { return std::make_unique<TSaveFileStream>(Target); }, Bar, FromLabel, ToLabel, Copied);
+    const TFileCopyEnds ends{[&] { return std::make_unique<TFileStream>(Source, fmOpenRead | fmShareExclusive); },
+                             [&] { return std::make_unique<TSaveFileStream>(Target); },
+                             [&] { return LinkedFileIdentityOf(Source); }};
+    return CopyFileBetween(Source, Target, ends, Expected, AskReplace, Bar, FromLabel, ToLabel, Copied);
 }
 
 bool ForceLocalDirectories(const QString& Dir)

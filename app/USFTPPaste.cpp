@@ -155,7 +155,7 @@ void TFrmSFTP::PasteWorker()
                 return TNext::End;
             }
             onUserInterface([&] {
-                overwriteAnswer = MessageDlg(Target + strAlreadyExists + LineBreak + strReplaceIt, mtWarning,
+                overwriteAnswer = MessageDlg(ReplaceQuestion(Target), mtWarning,
                                              TMsgDlgButtons{mbYes, mbNo, mbCancel, mbYesToAll}, 0, mbNo);
             });
             if (overwriteAnswer == mrYes || overwriteAnswer == mrYesToAll)
@@ -164,6 +164,15 @@ void TFrmSFTP::PasteWorker()
                 return TNext::Skip;
             endAtQuestion();
             return TNext::End;
+        };
+
+        // A cut source goes only while it is still what was copied: another
+        // program may have changed or replaced it meanwhile.
+        auto removeCutSource = [&](const QString& Source, const TFileIdentity& Copied) {
+            if (FileIdentityOf(Source) == Copied)
+                TFile::Delete(Source);
+            else
+                addLogLine(Source + ChangedDuringTheCopy);
         };
 
         for (const TCopyListEntry& entry : filesForCopyThread) {
@@ -194,6 +203,8 @@ void TFrmSFTP::PasteWorker()
             const bool isFile = kind == u"0";
             if (!isFile && kind != u"1")
                 continue;
+            // What the question is about: a copy replaces only that.
+            const TFileIdentity target = FileIdentityOf(newFileName);
             const TNext next = checkTarget(newFileName, isFile ? FileExists(newFileName) : DirectoryExists(newFileName));
             if (next == TNext::End)
                 return;
@@ -201,28 +212,39 @@ void TFrmSFTP::PasteWorker()
                 continue;
 
             if (isFile) {
-                TFileIdentity copied;
-                const QString copyResult =
-                    CopyFileWithProgress(source, newFileName, ProgressCopy, LLocalFile, LRemoteFile, &copied);
-                if (!copyResult.isEmpty()) {
+                // A file that could not be copied is logged and asked about;
+                // its source stays. False when the Paste ends there.
+                auto goOnAfter = [&](const QString& Error) {
                     bool goOn = false;
-                    addLogLine(copyResult);
-                    onUserInterface([&] { goOn = AskToContinue(copyResult); });
-                    if (!goOn) {
+                    addLogLine(Error);
+                    onUserInterface([&] { goOn = AskToContinue(Error); });
+                    if (!goOn)
                         endAtQuestion();
+                    return goOn;
+                };
+                // A name another program takes during the copy, or a
+                // change to the target the question was about, is asked
+                // about again.
+                bool ended = false;
+                auto askReplace = [&](const QString& Target) {
+                    const TNext answer = checkTarget(Target, true);
+                    ended = answer == TNext::End;
+                    return answer == TNext::Copy;
+                };
+                TFileIdentity copied;
+                const QString copyResult = CopyFileWithProgress(source, newFileName, ProgressCopy, LLocalFile,
+                                                                LRemoteFile, &copied, &target, askReplace);
+                if (ended)
+                    return;
+                if (!copyResult.isEmpty()) {
+                    if (!goOnAfter(copyResult))
                         return;
-                    }
                     continue;
                 }
-                // Only a copy that ran to its last byte lets the source go,
-                // and only while it is still the file that was copied:
-                // another program may have changed or replaced it meanwhile.
-                if (cut && CopyRunning) {
-                    if (FileIdentityOf(source) == copied)
-                        TFile::Delete(source);
-                    else
-                        addLogLine(source + ChangedDuringTheCopy);
-                }
+                // Only a copy that ran to its last byte and took the
+                // target's place lets the source go.
+                if (cut && CopyRunning && copied.Size >= 0)
+                    removeCutSource(source, copied);
             } else {
                 bool goOn = true;
                 onUserInterface([&] {

@@ -36,3 +36,13 @@ TFileIdentity FileIdentityOf(int Fd);
 TFileIdentity FileIdentityOf(const struct stat& Status);
 // The entry Name of an open folder itself (a link is not followed).
 TFileIdentity FileIdentityOf(const TFolderHandle& Folder, const QByteArray& Name);
+// What Path, or the entry Name of an open folder, leads to (links followed).
+TFileIdentity LinkedFileIdentityOf(const QString& Path);
+TFileIdentity LinkedFileIdentityOf(const TFolderHandle& Folder, const QByteArray& Name);
+
+// Whether A and B are the same file (device and inode).
+bool SameFile(const TFileIdentity& A, const TFileIdentity& B);
+// Whether they are the same file with the same content as far as the system
+// tells: the same size and modification time (permission bits aside). Two
+// "no file" identities are the same state.
+bool SameFileState(const TFileIdentity& A, const TFileIdentity& B);

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -72,26 +73,7 @@ void TSaveFileStream::Fail(const QString& Reason) const
 
 void TSaveFileStream::Create()
 {
-    // What is there now decides whether it may be replaced.
-    struct stat st {};
-    if (fstatat(FDirFd, FName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        struct stat target {};
-        if (S_ISDIR(st.st_mode) ||
-            (S_ISLNK(st.st_mode) && fstatat(FDirFd, FName.constData(), &target, 0) == 0 && S_ISDIR(target.st_mode)))
-            Fail(EISDIR);
-        if (S_ISREG(st.st_mode)) {
-            if (faccessat(FDirFd, FName.constData(), W_OK, AT_EACCESS) != 0)
-                Fail(errno);
-            if (!OpenStreamsAllowWriting(uint64_t(st.st_dev), uint64_t(st.st_ino)))
-                Fail(QStringLiteral("The file is in use by another open that does not share it"));
-            FReplacing = true;
-        } else if (!S_ISLNK(st.st_mode)) {
-            Fail(QStringLiteral("Not a regular file"));
-        }
-    } else if (errno != ENOENT) {
-        Fail(errno);
-    }
-
+    AcceptTarget();
     for (int tries = 0; FHandle < 0; ++tries) {
         FTempName = temporaryName(FName);
         FHandle = openat(FDirFd, FTempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -102,6 +84,31 @@ void TSaveFileStream::Create()
                 Fail(err);
         }
     }
+}
+
+void TSaveFileStream::AcceptTarget()
+{
+    // What is there now decides whether it may be replaced.
+    struct stat st {};
+    if (fstatat(FDirFd, FName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            Fail(errno);
+        FTarget = {};
+        return;
+    }
+    struct stat target {};
+    if (S_ISDIR(st.st_mode) ||
+        (S_ISLNK(st.st_mode) && fstatat(FDirFd, FName.constData(), &target, 0) == 0 && S_ISDIR(target.st_mode)))
+        Fail(EISDIR);
+    if (S_ISREG(st.st_mode)) {
+        if (faccessat(FDirFd, FName.constData(), W_OK, AT_EACCESS) != 0)
+            Fail(errno);
+        if (!OpenStreamsAllowWriting(uint64_t(st.st_dev), uint64_t(st.st_ino)))
+            Fail(QStringLiteral("The file is in use by another open that does not share it"));
+    } else if (!S_ISLNK(st.st_mode)) {
+        Fail(QStringLiteral("Not a regular file"));
+    }
+    FTarget = FileIdentityOf(st);
 }
 
 int32_t TSaveFileStream::CopyFrom(TFileStream& Source, int32_t Count)
@@ -146,20 +153,88 @@ int32_t TSaveFileStream::CopyThroughBuffer(TFileStream& Source, int32_t Count)
     return done;
 }
 
-void TSaveFileStream::Commit(uint32_t Mode)
+bool TSaveFileStream::Commit(uint32_t Mode)
 {
-    if (FHandle < 0)
+    if (FTempName.isEmpty())
         Fail(EBADF);
-    if (fchmod(FHandle, mode_t(Mode)) != 0)
+    // A Commit after the name was found taken finds the file closed.
+    if (FHandle >= 0) {
+        if (fchmod(FHandle, mode_t(Mode)) != 0)
+            Fail(errno);
+        // An existing file is only replaced by bytes that are on the disk.
+        if (FTarget.Size >= 0 && fdatasync(FHandle) != 0)
+            Fail(errno);
+        const int closed = close(FHandle);
+        FHandle = -1;
+        if (closed != 0)
+            Fail(errno);
+    }
+    if (!PutInPlace())
+        return false;
+    FTempName.clear();
+    return true;
+}
+
+bool TSaveFileStream::PutInPlace()
+{
+    return FTarget.Size < 0 ? PutWhereFree() : ReplaceTarget();
+}
+
+// The name is taken only while it is free.
+bool TSaveFileStream::PutWhereFree()
+{
+    if (renameat2(FDirFd, FTempName.constData(), FDirFd, FName.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS)
         Fail(errno);
-    // An existing file is only replaced by bytes that are on the disk.
-    if (FReplacing && fdatasync(FHandle) != 0)
+    // A file system without the flag: a second name is made only where the
+    // name is free, then the temporary one goes.
+    if (linkat(FDirFd, FTempName.constData(), FDirFd, FName.constData(), 0) == 0) {
+        unlinkat(FDirFd, FTempName.constData(), 0);
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         Fail(errno);
-    const int closed = close(FHandle);
-    FHandle = -1;
-    if (closed != 0)
-        Fail(errno);
+    // Nor with second names: the check comes right before the rename.
+    struct stat st {};
+    if (fstatat(FDirFd, FName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return false;
     if (renameat(FDirFd, FTempName.constData(), FDirFd, FName.constData()) != 0)
         Fail(errno);
-    FTempName.clear();
+    return true;
+}
+
+// The target is replaced only while it is still the file it was.
+bool TSaveFileStream::ReplaceTarget()
+{
+    // The two names are swapped in one step; what then lies under the
+    // temporary name is checked, and goes back when it is not the target.
+    if (renameat2(FDirFd, FTempName.constData(), FDirFd, FName.constData(), RENAME_EXCHANGE) == 0) {
+        struct stat st {};
+        if (fstatat(FDirFd, FTempName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFileState(FileIdentityOf(st), FTarget)) {
+            unlinkat(FDirFd, FTempName.constData(), 0);
+            return true;
+        }
+        if (renameat2(FDirFd, FTempName.constData(), FDirFd, FName.constData(), RENAME_EXCHANGE) != 0)
+            Fail(errno);
+        return false;
+    }
+    if (errno == ENOENT)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS)
+        Fail(errno);
+    // A file system that cannot swap: the check comes right before the
+    // rename.
+    struct stat st {};
+    if (fstatat(FDirFd, FName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFileState(FileIdentityOf(st), FTarget))
+        return false;
+    if (renameat(FDirFd, FTempName.constData(), FDirFd, FName.constData()) != 0)
+        Fail(errno);
+    return true;
 }

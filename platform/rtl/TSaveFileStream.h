@@ -1,10 +1,16 @@
 #pragma once
 // A new file for a target that must never be seen half written: the bytes
 // go into a hidden temporary file beside the target (".name.XXXXXX",
-// created exclusively), and only Commit puts it in place of the target, in
-// one rename, once every byte is written and the file closed without
-// error. A stream that goes without Commit removes its temporary file, so a
-// stop, a failure or a closing window leaves an existing target as it was.
+// created exclusively), and only Commit puts it in place of the target once
+// every byte is written and the file closed without error. A stream that
+// goes without Commit removes its temporary file, so a stop, a failure or a
+// closing window leaves an existing target as it was.
+//
+// Another program may take the target's name meanwhile. Commit puts the
+// file only where the name still holds what the stream was made for:
+// nothing (the name is taken only while it is free) or the very file it
+// replaces, unchanged. Otherwise it leaves the target alone and tells so;
+// the caller decides about what is there now.
 //
 // Like a file stream created over a target, it refuses a target that is a
 // folder (or a link to one), that is not a regular file, that has no write
@@ -12,6 +18,7 @@
 // sharing (a copy's own source). A symbolic link under the target's name is
 // replaced itself, never written through.
 
+#include "platform/rtl/FileIdentity.h"
 #include "platform/rtl/TFolderHandle.h"
 #include "platform/rtl/THandleStream.h"
 
@@ -40,10 +47,22 @@ public:
     // EReadError or EWriteError as ReadBuffer and WriteBuffer do.
     int32_t CopyFrom(TFileStream& Source, int32_t Count);
 
-    // Gives the file the permission bits Mode, closes it and renames it over
-    // the target. Raises EFCreateError as the constructor does; the
-    // temporary file is then removed.
-    void Commit(uint32_t Mode);
+    // What the target's name held when the stream was made (Size -1:
+    // nothing), or as ExpectTarget or AcceptTarget set it since.
+    const TFileIdentity& Target() const { return FTarget; }
+    // Commit is to replace only Expected (nothing, when its Size is -1): the
+    // file the user agreed to replace, which may have changed since.
+    void ExpectTarget(const TFileIdentity& Expected) { FTarget = Expected; }
+    // Takes whatever the name holds now as the target, with the checks of
+    // the constructor. Raises EFCreateError as the constructor does.
+    void AcceptTarget();
+
+    // Gives the file the permission bits Mode, closes it and puts it in
+    // place of the target. False, with nothing changed, when the name no
+    // longer holds the target (see Target): the temporary file stays for
+    // AcceptTarget and another Commit. Raises EFCreateError as the
+    // constructor does; the temporary file is then removed.
+    [[nodiscard]] bool Commit(uint32_t Mode);
 
     QString ClassName() const override { return QStringLiteral("TSaveFileStream"); }
 
@@ -52,12 +71,15 @@ private:
     [[noreturn]] void Fail(int ErrorCode) const;
     [[noreturn]] void Fail(const QString& Reason) const;
     int32_t CopyThroughBuffer(TFileStream& Source, int32_t Count);
+    bool PutInPlace();
+    bool PutWhereFree();
+    bool ReplaceTarget();
 
     TFolderHandle FOwnFolder; // opened by the stream itself
     int FDirFd = -1;
     QByteArray FName;
     QByteArray FTempName;
-    bool FReplacing = false;
+    TFileIdentity FTarget;
     bool FKernelCopy = true;
     std::vector<char> FBuffer;
 };

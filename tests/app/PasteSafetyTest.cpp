@@ -118,24 +118,27 @@ TEST_F(PasteSafetyTest, AFailedCopyOverAnOldTargetLeavesItAndTheCutSourceAsTheyW
     }
 }
 
-TEST_F(PasteSafetyTest, ACutSourceChangedByAnotherProgramDuringItsCopyStays)
+TEST_F(PasteSafetyTest, ASourceChangedByAnotherProgramDuringItsCopyIsNotCopiedAndACutKeepsIt)
 {
     const qint64 size = 20 * 61440;
     const QByteArray original = Content(size, 'o');
     const QByteArray appended = original + "appended";
     const QByteArray rewritten = Content(size, 'r');
+    const QByteArray shortened = "eighteen bytes now";
     struct Case {
         const char* Change;
         QByteArray SourceAfter;
     };
-    const Case cases[] = {{"append", appended}, {"rewrite", rewritten}, {"replace", rewritten}};
+    const Case cases[] = {
+        {"append", appended}, {"rewrite", rewritten}, {"shorten", shortened}, {"replace", rewritten}};
     MakeFolder(u"src"_qs);
     MakeFolder(u"dst"_qs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Change);
         const QString source = PathOf(u"src/big"_qs);
+        const QString target = PathOf(u"dst/big"_qs);
         Write(source, original);
-        QFile::remove(PathOf(u"dst/big"_qs));
+        Write(target, "the old big");
         CopyList(u"src"_qs, {u"big"_qs}, true, u"dst"_qs);
         const QByteArray change = c.Change;
         // Another program changes the file while its fourth block is read.
@@ -145,10 +148,11 @@ TEST_F(PasteSafetyTest, ACutSourceChangedByAnotherProgramDuringItsCopyStays)
                     QFile f(source);
                     ASSERT_TRUE(f.open(QIODevice::Append));
                     f.write("appended");
-                } else if (change == "rewrite") {
+                } else if (change == "rewrite" || change == "shorten") {
                     QFile f(source);
-                    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                    f.write(rewritten);
+                    ASSERT_TRUE(f.open(change == "shorten" ? QIODevice::WriteOnly | QIODevice::Truncate
+                                                           : QIODevice::ReadWrite));
+                    f.write(c.SourceAfter);
                     f.close();
                     // A new time, whatever the clock's step.
                     const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
@@ -161,17 +165,19 @@ TEST_F(PasteSafetyTest, ACutSourceChangedByAnotherProgramDuringItsCopyStays)
             other.join();
         };
         TFaultGuard fault({TFaultPoint::FileRead, source, 4, 0, changeFile});
-        {
-            TNoDialogGuard guard;
-            Paste();
-        }
+        auto run = AnswerDialogs({u"Yes"_qs, u"Yes"_qs});
+        Paste();
+
+        const QString err = source + u" changed during the copy and was not copied"_qs;
+        ASSERT_EQ(run->Answered(), 2);
+        EXPECT_EQ(run->Answers[1]->Text, err + u"\nCONTINUE?"_qs);
+        EXPECT_EQ(LogLines(), QStringList{err});
         EXPECT_EQ(ReadAll(source), c.SourceAfter);
-        EXPECT_EQ(LogLines(), QStringList{source + u" changed during the copy and was not removed"_qs});
-        EXPECT_TRUE(QFileInfo::exists(PathOf(u"dst/big"_qs)));
-        if (change != "rewrite") {
-            EXPECT_EQ(ReadAll(PathOf(u"dst/big"_qs)), change == "append" ? appended : original);
-        }
+        EXPECT_EQ(ReadAll(target), QByteArray("the old big"));
+        EXPECT_EQ(HiddenNames(u"dst"_qs), QStringList());
         EXPECT_TRUE(Form->FilesForCopy.empty());
+        if (HasFailure())
+            return;
     }
 }
 
@@ -290,7 +296,7 @@ TEST_F(PasteSafetyTest, CopiesKeepTheirSourcesPermissionBits)
     }
 }
 
-TEST_F(PasteSafetyTest, ACutFolderKeepsWhatAnotherProgramChangedOrAddedDuringItsCopy)
+TEST_F(PasteSafetyTest, ACutFolderKeepsWhatAnotherProgramAddedDuringItsCopy)
 {
     MakeFolder(u"src/tree/sub"_qs);
     MakeFolder(u"src/tree/quiet"_qs);
@@ -300,31 +306,20 @@ TEST_F(PasteSafetyTest, ACutFolderKeepsWhatAnotherProgramChangedOrAddedDuringIts
     Write(PathOf(u"src/tree/quiet/q"_qs), "q");
     MakeFolder(u"dst"_qs);
     CopyList(u"src"_qs, {u"tree"_qs}, true, u"dst"_qs);
-    // While the big file's third block is read, another program appends to
-    // it and adds a file beside it.
-    TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/tree/sub/big"_qs), 3, 0, [&] {
-                           std::thread other([&] {
-                               QFile f(PathOf(u"src/tree/sub/big"_qs));
-                               ASSERT_TRUE(f.open(QIODevice::Append));
-                               f.write("more");
-                               f.close();
-                               Write(PathOf(u"src/tree/sub/added"_qs), "added");
-                           });
-                           other.join();
-                       }});
+    // While the big file's third block is read, another program adds a
+    // file beside it.
+    TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/tree/sub/big"_qs), 3, 0,
+                       [&] { Write(PathOf(u"src/tree/sub/added"_qs), "added"); }});
     {
         TNoDialogGuard guard;
         Paste();
     }
-    const QString suffix = u" changed during the copy and was not removed"_qs;
-    QStringList log = LogLines();
-    log.sort();
-    EXPECT_EQ(log, (QStringList{PathOf(u"src/tree/sub/added"_qs) + suffix, PathOf(u"src/tree/sub/big"_qs) + suffix}));
+    EXPECT_EQ(LogLines(), QStringList{PathOf(u"src/tree/sub/added"_qs) + u" changed during the copy and was not removed"_qs});
     EXPECT_EQ(Snapshot(PathOf(u"src/tree"_qs)),
-              (QMap<QString, QByteArray>{{u"sub"_qs, "<dir>"}, {u"sub/big"_qs, big + "more"}, {u"sub/added"_qs, "added"}}));
+              (QMap<QString, QByteArray>{{u"sub"_qs, "<dir>"}, {u"sub/added"_qs, "added"}}));
     EXPECT_EQ(ReadAll(PathOf(u"dst/tree/ok"_qs)), QByteArray("ok"));
     EXPECT_EQ(ReadAll(PathOf(u"dst/tree/quiet/q"_qs)), QByteArray("q"));
-    EXPECT_TRUE(ReadAll(PathOf(u"dst/tree/sub/big"_qs)).startsWith(big));
+    EXPECT_EQ(ReadAll(PathOf(u"dst/tree/sub/big"_qs)), big);
     EXPECT_TRUE(Form->FilesForCopy.empty());
 }
 

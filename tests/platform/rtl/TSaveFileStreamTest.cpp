@@ -43,7 +43,7 @@ TEST(TSaveFileStream, TheTargetAppearsOnlyOnCommitWithItsPermissionBits)
         const QStringList names = Names(t);
         ASSERT_EQ(names.size(), 2);
         EXPECT_TRUE(names[0].contains(QRegularExpression(u"^\\.target\\.[A-Za-z0-9]{6}$"_qs))) << names[0].toStdString();
-        stream.Commit(0750);
+        EXPECT_TRUE(stream.Commit(0750));
     }
     EXPECT_EQ(ReadRaw(t.Raw("target")), QByteArray("new content"));
     EXPECT_EQ(t.Mode("target"), mode_t(0750));
@@ -82,7 +82,7 @@ TEST(TSaveFileStream, CopyFromMovesTheBytesToTheSourcesEndAndFailsAsInjected)
         EXPECT_EQ(target.CopyFrom(source, 61440), 61440);
         EXPECT_EQ(target.CopyFrom(source, 61440), 100000 - 61440);
         EXPECT_EQ(target.CopyFrom(source, 61440), 0);
-        target.Commit(0644);
+        EXPECT_TRUE(target.Commit(0644));
     }
     EXPECT_EQ(ReadRaw(t.Raw("copy")), data);
 
@@ -149,7 +149,7 @@ TEST(TSaveFileStream, ALinkUnderTheTargetsNameIsReplacedNotWrittenThrough)
     {
         TSaveFileStream stream(t.Path(u"target"_qs));
         stream.WriteBuffer("new", 3);
-        stream.Commit(0644);
+        EXPECT_TRUE(stream.Commit(0644));
     }
     EXPECT_EQ(ReadRaw(t.Raw("elsewhere")), QByteArray("keep"));
     EXPECT_EQ(ReadRaw(t.Raw("target")), QByteArray("new"));
@@ -165,7 +165,36 @@ TEST(TSaveFileStream, ANameAsLongAsTheSystemAllowsStillGetsATemporary)
     {
         TSaveFileStream stream(t.Path(name));
         stream.WriteBuffer("x", 1);
-        stream.Commit(0644);
+        EXPECT_TRUE(stream.Commit(0644));
     }
     EXPECT_EQ(Names(t), QStringList{name});
+}
+
+TEST(TSaveFileStream, CommitLeavesANameTakenOrATargetChangedMeanwhileUntilTheCallerAccepts)
+{
+    struct Case {
+        const char* Name;
+        bool OldTarget;
+    };
+    for (const Case c : {Case{"free name taken", false}, Case{"target rewritten", true}}) {
+        SCOPED_TRACE(c.Name);
+        TempTree t;
+        if (c.OldTarget)
+            t.File("target", "old");
+        TSaveFileStream stream(t.Path(u"target"_qs));
+        EXPECT_EQ(stream.Target().Size, c.OldTarget ? 3 : -1);
+        stream.WriteBuffer("new", 3);
+        t.File("target", "another program's", 0640);
+        EXPECT_FALSE(stream.Commit(0644));
+        EXPECT_EQ(ReadRaw(t.Raw("target")), QByteArray("another program's"));
+        EXPECT_EQ(t.Mode("target"), mode_t(0640));
+        EXPECT_EQ(Names(t).size(), 2);
+        stream.AcceptTarget();
+        EXPECT_EQ(stream.Target().Size, 17);
+        EXPECT_TRUE(stream.Commit(0644));
+        EXPECT_EQ(ReadRaw(t.Raw("target")), QByteArray("new"));
+        EXPECT_EQ(Names(t), QStringList{u"target"_qs});
+        if (HasFailure())
+            return;
+    }
 }

@@ -1,0 +1,152 @@
+// Paste while other programs change what it works on: a copy takes a
+// target's name only while it is free or still holds the file the user
+// agreed to replace and only a source unchanged to its end is
+// copied.
+
+#include "PasteTest.h"
+#include "TreeSnapshot.h"
+#include "support/FaultGuard.h"
+
+#include <QMap>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString ReplaceIt = u" already exists.\nDo you want to replace it?"_qs;
+
+// A file's bytes and permission bits, for "byte-identical and untouched".
+struct TFileState {
+    QByteArray Content;
+    QFile::Permissions Permissions;
+
+    bool operator==(const TFileState&) const = default;
+};
+
+TFileState StateOf(const QString& Path)
+{
+    return {ReadAll(Path), QFile::permissions(Path)};
+}
+
+struct stat StatOf(const QString& Path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(Path.toUtf8().constData(), &st), 0) << Path.toStdString();
+    return st;
+}
+
+// Another program saves a file under Path, with permission bits of its own
+// and a modification time no copy has.
+void SaveAsAnotherProgram(const QString& Path, const QByteArray& Content)
+{
+    Write(Path, Content);
+    ASSERT_EQ(::chmod(Path.toUtf8().constData(), 0640), 0);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Path.toUtf8().constData(), times, 0), 0);
+}
+
+} // namespace
+
+TEST_F(PasteTest, ANameAnotherProgramTakesDuringTheCopyIsAskedAboutAndKeptUnlessReplaced)
+{
+    struct Case {
+        const char* Name;
+        bool OldTarget; // the first question was answered Yes over it
+        QStringList Answers;
+        bool Replaced;
+    };
+    const Case cases[] = {
+        {"free name taken, No", false, {u"No"_qs}, false},
+        {"free name taken, Yes", false, {u"Yes"_qs}, true},
+        {"agreed target changed, No", true, {u"Yes"_qs, u"No"_qs}, false},
+        {"agreed target changed, Yes", true, {u"Yes"_qs, u"Yes"_qs}, true},
+    };
+    const QByteArray data = Content(5 * 61440, 'a');
+    MakeFolder(u"src"_qs);
+    MakeFolder(u"dst"_qs);
+    const QString source = PathOf(u"src/a"_qs), target = PathOf(u"dst/a"_qs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write(source, data);
+        QFile::remove(target);
+        if (c.OldTarget)
+            Write(target, "the old a");
+        CopyList(u"src"_qs, {u"a"_qs}, true, u"dst"_qs);
+        // An editor saves under the target's name while the third block is
+        // read.
+        TFaultGuard fault({TFaultPoint::FileRead, source, 3, 0,
+                           [&] { SaveAsAnotherProgram(target, "the other program's a"); }});
+        const TFileState other{"the other program's a", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                            QFile::WriteUser | QFile::ReadGroup};
+        auto run = AnswerDialogs(c.Answers);
+        Paste();
+
+        ASSERT_EQ(run->Answered(), c.Answers.size());
+        EXPECT_EQ(run->Answers.back()->Text, target + ReplaceIt);
+        EXPECT_EQ(LogLines(), QStringList());
+        EXPECT_EQ(HiddenNames(u"dst"_qs), QStringList());
+        if (c.Replaced) {
+            EXPECT_EQ(ReadAll(target), data);
+            EXPECT_FALSE(QFileInfo::exists(source));
+        } else {
+            EXPECT_EQ(StateOf(target), other);
+            EXPECT_EQ(ReadAll(source), data);
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(PasteTest, ANameTakenDuringAFolderCopyIsAskedAboutAndTheCutKeepsTheFolder)
+{
+    MakeFolder(u"src/tree"_qs);
+    const QByteArray data = Content(4 * 61440, 't');
+    Write(PathOf(u"src/tree/a"_qs), data);
+    MakeFolder(u"dst"_qs);
+    const auto before = Snapshot(PathOf(u"src/tree"_qs));
+    CopyList(u"src"_qs, {u"tree"_qs}, true, u"dst"_qs);
+    const QString target = PathOf(u"dst/tree/a"_qs);
+    TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/tree/a"_qs), 2, 0,
+                       [&] { SaveAsAnotherProgram(target, "the other program's a"); }});
+    auto run = AnswerDialogs({u"No"_qs, u"Yes"_qs});
+    Paste();
+
+    ASSERT_EQ(run->Answered(), 2);
+    EXPECT_EQ(run->Answers[0]->Text, target + ReplaceIt);
+    EXPECT_EQ(run->Answers[1]->Text, u"Can not copy: "_qs + PathOf(u"src/tree"_qs) + u"\nCONTINUE?"_qs);
+    EXPECT_EQ(ReadAll(target), QByteArray("the other program's a"));
+    EXPECT_EQ(StatOf(target).st_mode & 07777, mode_t(0640));
+    EXPECT_EQ(HiddenNames(u"dst/tree"_qs), QStringList());
+    EXPECT_EQ(Snapshot(PathOf(u"src/tree"_qs)), before);
+}
+
+TEST_F(PasteTest, AFileChangedDuringAFolderCopyIsNotCopiedAndTheCutKeepsTheFolder)
+{
+    MakeFolder(u"src/tree"_qs);
+    Write(PathOf(u"src/tree/big"_qs), Content(6 * 61440, 'b'));
+    Write(PathOf(u"src/tree/ok"_qs), "ok");
+    MakeFolder(u"dst/tree"_qs);
+    Write(PathOf(u"dst/tree/big"_qs), "the old big");
+    const QString big = PathOf(u"src/tree/big"_qs);
+    CopyList(u"src"_qs, {u"tree"_qs}, true, u"dst"_qs);
+    // Another program saves the file shorter while its third block is read.
+    TFaultGuard fault({TFaultPoint::FileRead, big, 3, 0, [&] { Write(big, "short now"); }});
+    const auto changed = [&] {
+        auto tree = Snapshot(PathOf(u"src/tree"_qs));
+        tree[u"big"_qs] = "short now";
+        return tree;
+    }();
+    auto run = AnswerDialogs({u"Yes"_qs, u"Yes"_qs, u"Yes"_qs});
+    Paste();
+
+    const QString err = big + u" changed during the copy and was not copied"_qs;
+    ASSERT_EQ(run->Answered(), 3);
+    EXPECT_EQ(run->Answers[0]->Text, PathOf(u"dst/tree"_qs) + ReplaceIt);
+    EXPECT_EQ(run->Answers[1]->Text, err + u"\nCONTINUE?"_qs);
+    EXPECT_EQ(LogLines(), QStringList{err});
+    EXPECT_EQ(ReadAll(PathOf(u"dst/tree/big"_qs)), QByteArray("the old big"));
+    EXPECT_EQ(HiddenNames(u"dst/tree"_qs), QStringList());
+    EXPECT_EQ(Snapshot(PathOf(u"src/tree"_qs)), changed);
+}
