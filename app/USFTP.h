@@ -296,8 +296,9 @@ QString CopyFileWithProgress(const QString& Source, const QString& Target, TProg
                              TLabel* ToLabel, TFileIdentity* Copied = nullptr, const TFileIdentity* Expected = nullptr,
                              const TAskReplace& AskReplace = {});
 bool ForceLocalDirectories(const QString& Dir);
-// Copied, when given, gathers what the copy copied: every file as it was
-// read to its end, every link.
+// Copied, when given, makes the copy a move's: it gathers what the copy
+// copied, every file as it was read to its end, and every link, which a
+// move copies as a link.
 bool CopyLocalDirectory(QString Source, QString Target, const QString& Mask, TMemo* LogMemo, TProgressBar* Bar,
                         bool Ask, TFileIdentities* Copied = nullptr);
 

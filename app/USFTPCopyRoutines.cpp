@@ -32,6 +32,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -326,9 +327,10 @@ private:
                     Result = false;
             } else if (!To.Handle.IsOpen()) {
                 err = Format(u"Cannot create file \"%s\". %s"_qs, {To.PathOf(entry.Name), SysErrorMessage(ENOENT)});
-            } else if (entry.Kind == TFolderEntryKind::LinkToFolder) {
+            } else if (entry.Kind == TFolderEntryKind::LinkToFolder || (FCopied && IsLink(From, entry))) {
                 // A link to a folder is copied as a link: the copy never
-                // enters what lies outside the chosen tree.
+                // enters what lies outside the chosen tree. A move moves
+                // every link as a link.
                 try {
                     const TFileIdentity link = FileIdentityOf(From.Handle, entry.Bytes);
                     CopySymLink(From.Handle, To.Handle, entry.Bytes, From.PathOf(entry.Name), To.PathOf(entry.Name));
@@ -353,6 +355,12 @@ private:
             }
             ProcessPendingMessages();
         }
+    }
+
+    static bool IsLink(const TFolderAt& Folder, const TFolderEntry& Entry)
+    {
+        struct stat st {};
+        return Folder.Handle.StatChild(Entry.Bytes, st) && S_ISLNK(st.st_mode);
     }
 
     // A target another program made during the copy of a merged folder,

@@ -11,6 +11,7 @@
 #include "platform/rtl/FileIdentity.h"
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SymLink.h"
 #include "platform/rtl/TDirectory.h"
 #include "platform/rtl/TFile.h"
 #include "platform/rtl/TStrings.h"
@@ -222,6 +223,21 @@ void TFrmSFTP::PasteWorker()
                         endAtQuestion();
                     return goOn;
                 };
+                if (cut && IsSymLink(source)) {
+                    // A cut link moves as a link, and goes only while it is
+                    // still that link.
+                    const TFileIdentity link = FileIdentityOf(source);
+                    try {
+                        CopySymLink(source, newFileName);
+                    } catch (const Exception& E) {
+                        if (!goOnAfter(E.Message()))
+                            return;
+                        continue;
+                    }
+                    if (CopyRunning)
+                        removeCutSource(source, link);
+                    continue;
+                }
                 // A name another program takes during the copy, or a
                 // change to the target the question was about, is asked
                 // about again.

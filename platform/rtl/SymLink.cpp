@@ -63,6 +63,13 @@ bool CopyLink(int fromDir, const QByteArray& from, int toDir, const QByteArray& 
 
 } // namespace
 
+bool IsSymLink(const QString& Path)
+{
+    QByteArray path;
+    struct stat st {};
+    return FileNameToBytes(Path, path) && lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 void CopySymLink(const QString& Link, const QString& NewLink)
 {
     QByteArray from, to;

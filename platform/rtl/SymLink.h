@@ -7,6 +7,10 @@
 
 class TFolderHandle;
 
+// Whether Path names a symbolic link itself, whether it leads anywhere or
+// not.
+bool IsSymLink(const QString& Path);
+
 // Makes NewLink a symbolic link holding the same text as the link Link, so
 // a relative link keeps leading relative to its new place. An existing
 // symbolic link NewLink is replaced; any other existing entry is kept and the

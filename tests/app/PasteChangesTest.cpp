@@ -1,7 +1,7 @@
 // Paste while other programs change what it works on: a copy takes a
 // target's name only while it is free or still holds the file the user
-// agreed to replace and only a source unchanged to its end is
-// copied.
+// agreed to replace, only a source unchanged to its end is copied, and a cut
+// link moves as a link.
 
 #include "PasteTest.h"
 #include "TreeSnapshot.h"
@@ -149,4 +149,36 @@ TEST_F(PasteTest, AFileChangedDuringAFolderCopyIsNotCopiedAndTheCutKeepsTheFolde
     EXPECT_EQ(ReadAll(PathOf(u"dst/tree/big"_qs)), QByteArray("the old big"));
     EXPECT_EQ(HiddenNames(u"dst/tree"_qs), QStringList());
     EXPECT_EQ(Snapshot(PathOf(u"src/tree"_qs)), changed);
+}
+
+TEST_F(PasteTest, ACutLinkMovesAsALinkAloneAndInsideAFolder)
+{
+    MakeFolder(u"src/tree"_qs);
+    MakeFolder(u"dst"_qs);
+    Write(PathOf(u"src/data"_qs), "linked");
+    ASSERT_EQ(::chmod(PathOf(u"src/data"_qs).toUtf8().constData(), 0600), 0);
+    Write(PathOf(u"src/tree/file"_qs), "f");
+    struct Link {
+        QString Name;
+        QByteArray Text;
+    };
+    const Link links[] = {{u"link"_qs, "data"}, {u"dangling"_qs, "nowhere"}, {u"tree/inner"_qs, "../data"}};
+    for (const Link& link : links)
+        ASSERT_EQ(::symlink(link.Text.constData(), PathOf(u"src/"_qs + link.Name).toUtf8().constData()), 0);
+    const TFileState data = StateOf(PathOf(u"src/data"_qs));
+    const struct stat dataBefore = StatOf(PathOf(u"src/data"_qs));
+    CopyList(u"src"_qs, {u"link"_qs, u"dangling"_qs, u"tree"_qs}, true, u"dst"_qs);
+    {
+        TNoDialogGuard guard;
+        Paste();
+    }
+    EXPECT_EQ(LogLines(), QStringList());
+    EXPECT_EQ(Snapshot(PathOf(u"dst"_qs)), (QMap<QString, QByteArray>{{u"link"_qs, "-> data"},
+                                                                       {u"dangling"_qs, "-> nowhere"},
+                                                                       {u"tree"_qs, "<dir>"},
+                                                                       {u"tree/file"_qs, "f"},
+                                                                       {u"tree/inner"_qs, "-> ../data"}}));
+    EXPECT_EQ(Snapshot(PathOf(u"src"_qs)), (QMap<QString, QByteArray>{{u"data"_qs, "linked"}}));
+    EXPECT_EQ(StateOf(PathOf(u"src/data"_qs)), data);
+    EXPECT_EQ(StatOf(PathOf(u"src/data"_qs)).st_mtim.tv_nsec, dataBefore.st_mtim.tv_nsec);
 }
