@@ -8,6 +8,7 @@
 
 #include "app/UDmData.h"
 #include "platform/db/TDbDatabase.h"
+#include "platform/rtl/TThread.h"
 #include "platform/wcl/TAction.h"
 #include "platform/wcl/TButton.h"
 #include "platform/wcl/TImageList.h"
@@ -133,6 +134,12 @@ void TFrmSFTP::FormClose(TObject*, TCloseAction&)
     // A walk in progress (Search, Delete, Properties) ends with the window;
     // Search would otherwise go on filling the result window freed below.
     StopOperation = true;
+    // So does a Paste, as Stop ends it: a folder copy, which runs here
+    // letting messages through, at its next block.
+    FPasteClosing = true;
+    if (FActivityDialogThread)
+        FActivityDialogThread->Terminate();
+    CopyRunning = false;
     if (UsesBookmarkDatabase())
         DMData->DbDatabase1->Close();
     TFrmResult* result = FrmResult;

@@ -1,13 +1,16 @@
 // Paste while other programs change what it works on: a copy takes a
 // target's name only while it is free or still holds the file the user
-// agreed to replace, only a source unchanged to its end is copied, and a cut
-// link moves as a link.
+// agreed to replace, only a source unchanged to its end is copied, a cut
+// link moves as a link, and closing the window ends a
+// folder copy at its next block.
 
 #include "PasteTest.h"
 #include "TreeSnapshot.h"
 #include "support/FaultGuard.h"
 
+#include <QCloseEvent>
 #include <QMap>
+#include <QWidget>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -181,4 +184,34 @@ TEST_F(PasteTest, ACutLinkMovesAsALinkAloneAndInsideAFolder)
     EXPECT_EQ(Snapshot(PathOf(u"src"_qs)), (QMap<QString, QByteArray>{{u"data"_qs, "linked"}}));
     EXPECT_EQ(StateOf(PathOf(u"src/data"_qs)), data);
     EXPECT_EQ(StatOf(PathOf(u"src/data"_qs)).st_mtim.tv_nsec, dataBefore.st_mtim.tv_nsec);
+}
+
+TEST_F(PasteTest, ClosingTheWindowEndsAFolderCopyAtItsNextBlockAndTheCutKeepsItsSource)
+{
+    MakeFolder(u"src/tree/sub"_qs);
+    const QString big = PathOf(u"src/tree/sub/big"_qs);
+    Write(big, Content(12 * 61440, 'c'));
+    Write(PathOf(u"src/tree/sub/small"_qs), "small");
+    Write(PathOf(u"src/tree/top"_qs), "top");
+    MakeFolder(u"dst"_qs);
+    const auto before = Snapshot(PathOf(u"src/tree"_qs));
+    CopyList(u"src"_qs, {u"tree"_qs}, true, u"dst"_qs);
+    // The window stays for the test; its close handler runs as it would.
+    const auto original = Form->OnClose;
+    Form->OnClose = [original](TObject* Sender, TCloseAction& Action) {
+        original(Sender, Action);
+        Action = caNone;
+    };
+    // The window is closed while the third of big's twelve blocks is read.
+    TFaultGuard fault({TFaultPoint::FileRead, big, 3, 0,
+                       [&] { QCoreApplication::postEvent(Form->Widget(), new QCloseEvent); }});
+    {
+        TNoDialogGuard guard;
+        Paste();
+    }
+
+    EXPECT_FALSE(CopyRunning);
+    EXPECT_FALSE(QFileInfo::exists(PathOf(u"dst/tree/sub/big"_qs)));
+    EXPECT_EQ(HiddenNames(u"dst/tree/sub"_qs), QStringList());
+    EXPECT_EQ(Snapshot(PathOf(u"src/tree"_qs)), before);
 }
