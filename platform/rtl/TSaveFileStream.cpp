@@ -10,6 +10,7 @@
 #include "platform/rtl/TFileStream.h"
 #include "platform/rtl/TFolderHandle.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -32,6 +33,39 @@ QByteArray temporaryName(const QByteArray& name)
     for (int i = 0; i < SuffixLength; ++i)
         temp += letters[random() % (sizeof letters - 1)];
     return temp;
+}
+
+// The next stretch of a file from its position: Length bytes of content,
+// or of a hole (read back as zeros). Without word of holes from the file
+// system, all is content.
+struct TSpan {
+    bool Hole;
+    int64_t Length;
+};
+
+TSpan NextSpan(int Fd, int64_t Count, bool& Holes)
+{
+    const off_t at = lseek(Fd, 0, SEEK_CUR);
+    if (!Holes || at < 0)
+        return {false, Count};
+    off_t data = lseek(Fd, at, SEEK_DATA);
+    if (data < 0) {
+        struct stat st {};
+        if (errno != ENXIO || fstat(Fd, &st) != 0) {
+            Holes = false;
+            lseek(Fd, at, SEEK_SET);
+            return {false, Count};
+        }
+        // No content after the position: a hole up to the end.
+        data = std::max(at, st.st_size);
+    }
+    if (data > at) {
+        lseek(Fd, at, SEEK_SET);
+        return {true, std::min<int64_t>(Count, data - at)};
+    }
+    const off_t hole = lseek(Fd, at, SEEK_HOLE);
+    lseek(Fd, at, SEEK_SET);
+    return {false, hole > at ? std::min<int64_t>(Count, hole - at) : Count};
 }
 
 } // namespace
@@ -117,6 +151,35 @@ int32_t TSaveFileStream::CopyFrom(TFileStream& Source, int32_t Count)
         RaiseReadError(SysErrorMessage(err));
     if (const int err = InjectedFault(TFaultPoint::FileWrite, FFileName))
         RaiseWriteError(SysErrorMessage(err));
+    int32_t done = 0;
+    while (done < Count) {
+        const TSpan span = NextSpan(Source.Handle(), Count - done, FHoles);
+        if (span.Hole) {
+            SkipHole(Source, span.Length);
+            done += int32_t(span.Length);
+            continue;
+        }
+        const int32_t n = CopyData(Source, int32_t(span.Length));
+        done += n;
+        if (n < span.Length)
+            break;
+    }
+    return done;
+}
+
+void TSaveFileStream::SkipHole(TFileStream& Source, int64_t Length)
+{
+    if (lseek(Source.Handle(), off_t(Length), SEEK_CUR) < 0)
+        RaiseReadError(SysErrorMessage(errno));
+    // The target's length covers the hole, which the file system leaves
+    // unwritten.
+    const off_t end = lseek(FHandle, off_t(Length), SEEK_CUR);
+    if (end < 0 || ftruncate(FHandle, end) != 0)
+        RaiseWriteError(SysErrorMessage(errno));
+}
+
+int32_t TSaveFileStream::CopyData(TFileStream& Source, int32_t Count)
+{
     int32_t done = 0;
     while (FKernelCopy && done < Count) {
         const ssize_t n = copy_file_range(Source.Handle(), nullptr, FHandle, nullptr, size_t(Count - done), 0);

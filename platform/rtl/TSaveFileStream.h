@@ -43,8 +43,9 @@ public:
 
     // Appends Count bytes read from Source's position, fewer only when
     // Source ends first; returns the number appended (0 at Source's end).
-    // The kernel moves them where the file systems allow it. Raises
-    // EReadError or EWriteError as ReadBuffer and WriteBuffer do.
+    // The kernel moves them where the file systems allow it, and a hole of
+    // Source stays a hole, taking no room on the disk. Raises EReadError or
+    // EWriteError as ReadBuffer and WriteBuffer do.
     int32_t CopyFrom(TFileStream& Source, int32_t Count);
 
     // What the target's name held when the stream was made (Size -1:
@@ -70,7 +71,9 @@ private:
     void Create();
     [[noreturn]] void Fail(int ErrorCode) const;
     [[noreturn]] void Fail(const QString& Reason) const;
+    int32_t CopyData(TFileStream& Source, int32_t Count);
     int32_t CopyThroughBuffer(TFileStream& Source, int32_t Count);
+    void SkipHole(TFileStream& Source, int64_t Length);
     bool PutInPlace();
     bool PutWhereFree();
     bool ReplaceTarget();
@@ -81,5 +84,6 @@ private:
     QByteArray FTempName;
     TFileIdentity FTarget;
     bool FKernelCopy = true;
+    bool FHoles = true; // the source's file system tells its holes
     std::vector<char> FBuffer;
 };

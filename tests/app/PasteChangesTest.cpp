@@ -1,7 +1,7 @@
 // Paste while other programs change what it works on: a copy takes a
 // target's name only while it is free or still holds the file the user
 // agreed to replace, only a source unchanged to its end is copied, a cut
-// link moves as a link, and closing the window ends a
+// link moves as a link, holes stay holes, and closing the window ends a
 // folder copy at its next block.
 
 #include "PasteTest.h"
@@ -48,6 +48,30 @@ void SaveAsAnotherProgram(const QString& Path, const QByteArray& Content)
     ASSERT_EQ(::chmod(Path.toUtf8().constData(), 0640), 0);
     const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, Path.toUtf8().constData(), times, 0), 0);
+}
+
+// A sparse file of Size bytes holding Pieces at their offsets, the rest
+// holes.
+void MakeSparse(const QString& Path, qint64 Size, const QList<QPair<qint64, QByteArray>>& Pieces)
+{
+    const int fd = ::open(Path.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, Size), 0);
+    for (const auto& piece : Pieces)
+        ASSERT_EQ(::pwrite(fd, piece.second.constData(), size_t(piece.second.size()), piece.first), piece.second.size());
+    ::close(fd);
+}
+
+// Whether two files hold the same bytes, read a piece at a time.
+bool SameBytes(const QString& A, const QString& B)
+{
+    QFile a(A), b(B);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd())
+        if (a.read(1 << 20) != b.read(1 << 20))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -214,4 +238,41 @@ TEST_F(PasteTest, ClosingTheWindowEndsAFolderCopyAtItsNextBlockAndTheCutKeepsIts
     EXPECT_FALSE(QFileInfo::exists(PathOf(u"dst/tree/sub/big"_qs)));
     EXPECT_EQ(HiddenNames(u"dst/tree/sub"_qs), QStringList());
     EXPECT_EQ(Snapshot(PathOf(u"src/tree"_qs)), before);
+}
+
+TEST_F(PasteTest, HolesOfASparseFileStayHolesWithTheSameBytesReadBack)
+{
+    constexpr qint64 size = 100 << 20;
+    struct Case {
+        QString Name;
+        QList<QPair<qint64, QByteArray>> Pieces;
+    };
+    const Case cases[] = {
+        {u"ends in data"_qs, {{0, "start"}, {50'000'000, "middle"}, {size - 3, "end"}}},
+        {u"ends in a hole"_qs, {{70'000'000, "only piece"}}},
+        {u"all hole"_qs, {}},
+    };
+    MakeFolder(u"src"_qs);
+    MakeFolder(u"dst"_qs);
+    QStringList names;
+    for (const Case& c : cases) {
+        MakeSparse(PathOf(u"src/"_qs + c.Name), size, c.Pieces);
+        names << c.Name;
+    }
+    CopyList(u"src"_qs, names, false, u"dst"_qs);
+    {
+        TNoDialogGuard guard;
+        Paste();
+    }
+    EXPECT_EQ(LogLines(), QStringList());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        const QString source = PathOf(u"src/"_qs + c.Name), target = PathOf(u"dst/"_qs + c.Name);
+        const struct stat copied = StatOf(target);
+        EXPECT_EQ(copied.st_size, size);
+        // No more room on the disk than the source takes, give or take a
+        // file system block per piece.
+        EXPECT_LE(copied.st_blocks, StatOf(source).st_blocks + 8 * (c.Pieces.size() + 1));
+        EXPECT_TRUE(SameBytes(source, target));
+    }
 }

@@ -198,3 +198,30 @@ TEST(TSaveFileStream, CommitLeavesANameTakenOrATargetChangedMeanwhileUntilTheCal
             return;
     }
 }
+
+TEST(TSaveFileStream, CopyFromKeepsTheHolesOfASparseSource)
+{
+    TempTree t;
+    constexpr off_t size = 64 << 20;
+    const int fd = ::open(t.Raw("sparse").constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ASSERT_EQ(::pwrite(fd, "piece", 5, 40 << 20), 5);
+    ::close(fd);
+    {
+        TFileStream source(t.Path(u"sparse"_qs), fmOpenRead);
+        TSaveFileStream target(t.Path(u"copy"_qs));
+        int64_t copied = 0;
+        for (int32_t n; (n = target.CopyFrom(source, 61440)) > 0;)
+            copied += n;
+        EXPECT_EQ(copied, size);
+        EXPECT_TRUE(target.Commit(0644));
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(t.Raw("copy").constData(), &st), 0);
+    EXPECT_EQ(st.st_size, size);
+    EXPECT_LE(st.st_blocks, 64);
+    const QByteArray copy = ReadRaw(t.Raw("copy"));
+    EXPECT_EQ(copy.mid(40 << 20, 5), QByteArray("piece"));
+    EXPECT_EQ(copy.count('\0'), size - 5);
+}
