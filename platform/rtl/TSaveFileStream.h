@@ -12,6 +12,11 @@
 // replaces, unchanged. Otherwise it leaves the target alone and tells so;
 // the caller decides about what is there now.
 //
+// A replaced file is on the disk before its replacement takes its name, so
+// a crash of the machine leaves the old file or the new one. A new file is
+// not flushed first: after a crash it may be found empty or short under its
+// name.
+//
 // Like a file stream created over a target, it refuses a target that is a
 // folder (or a link to one), that is not a regular file, that has no write
 // permission, or that a file stream of this process holds open without
