@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -165,7 +166,10 @@ void TApplication::Run()
 void TApplication::Terminate()
 {
     FTerminated = true;
-    QCoreApplication::exit(0);
+    // Outside every message loop there is none to end, and Qt would keep
+    // the exit for every loop started later: each would end at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void TApplication::HandleException(TObject* Sender)

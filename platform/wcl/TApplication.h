@@ -55,6 +55,10 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }
+    // Forgets an earlier Terminate, so that modal forms and Run handle
+    // messages again: for a process that runs the application more than
+    // once (a test program runs it once per test).
+    void ResetTerminated() { FTerminated = false; }
 
     // Reports the exception being handled (call it inside a catch block):
     // OnException when set, otherwise an error box with the message. EAbort

@@ -3,22 +3,13 @@
 // fixed font family, so that text widths are the same on every machine, and
 // the layer's application object on top of it.
 
-#include "DialogAnswers.h"
+#include "CleanTestState.h"
 
 #include "platform/wcl/TApplication.h"
 
 #include <QApplication>
 #include <QFont>
 #include <gtest/gtest.h>
-
-namespace {
-
-// What one test armed ends with it.
-class TTestEnd : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { ForgetDialogAnswers(); }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,6 +20,6 @@ int main(int argc, char** argv)
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Tessaral"));
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new TTestEnd);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TCleanTestState);
     return RUN_ALL_TESTS();
 }

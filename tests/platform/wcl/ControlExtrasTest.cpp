@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QTimer>
@@ -195,5 +196,26 @@ TEST_F(ControlExtras, RunHandlesMessagesUntilTerminated)
     EXPECT_EQ(posted, 1);
     EXPECT_TRUE(app->Terminated());
     EXPECT_FALSE(main->Visible());
+    delete app;
+}
+
+// A test program closes its main window once per test, often outside any
+// message loop: after a reset, later message loops run instead of ending
+// at once.
+TEST_F(ControlExtras, MessageLoopsRunAgainAfterTerminatedIsReset)
+{
+    auto* app = new TApplication(nullptr);
+    app->Terminate();
+    EXPECT_TRUE(app->Terminated());
+    app->ResetTerminated();
+    EXPECT_FALSE(app->Terminated());
+    QEventLoop loop;
+    bool ran = false;
+    QTimer::singleShot(0, &loop, [&] {
+        ran = true;
+        loop.exit(7);
+    });
+    EXPECT_EQ(loop.exec(), 7);
+    EXPECT_TRUE(ran);
     delete app;
 }
