@@ -13,6 +13,12 @@ enum class TFaultPoint {
     FolderRead, // listing a folder's entries; Path is the folder
     OpenBeneath, // the one-call opening of a path beneath a folder (a
                  // system without it); Path is the folder
+    RenameFlags, // a rename that keeps a free name free or swaps two names
+                 // (a file system without them); Path is the target
+    HardLink,    // a second name for a file (a file system without them);
+                 // Path is the target
+    FindHoles,   // asking a file where its holes lie (a file system that
+                 // does not tell); Path is the file
 };
 
 // The hook returns the system error number to fail with, or 0 to let the

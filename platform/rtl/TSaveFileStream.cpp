@@ -5,6 +5,7 @@
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/FilePath.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/PlaceEntry.h"
 #include "platform/rtl/SysError.h"
 #include "platform/rtl/SysFile.h"
 #include "platform/rtl/TFileStream.h"
@@ -13,27 +14,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr int SuffixLength = 6;
-constexpr int MaxTries = 100;
-
-// ".name.XXXXXX", the name cut short where the whole would not fit.
-QByteArray temporaryName(const QByteArray& name)
-{
-    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    QByteArray temp = '.' + name.left(NAME_MAX - SuffixLength - 2) + '.';
-    for (int i = 0; i < SuffixLength; ++i)
-        temp += letters[random() % (sizeof letters - 1)];
-    return temp;
-}
 
 // The next stretch of a file from its position: Length bytes of content,
 // or of a hole (read back as zeros). Without word of holes from the file
@@ -109,12 +94,12 @@ void TSaveFileStream::Create()
 {
     AcceptTarget();
     for (int tries = 0; FHandle < 0; ++tries) {
-        FTempName = temporaryName(FName);
+        FTempName = TemporaryName(FName);
         FHandle = openat(FDirFd, FTempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (FHandle < 0) {
             const int err = errno;
             FTempName.clear();
-            if (err != EEXIST || tries == MaxTries)
+            if (err != EEXIST || tries == MaxTemporaryTries)
                 Fail(err);
         }
     }
@@ -151,6 +136,8 @@ int32_t TSaveFileStream::CopyFrom(TFileStream& Source, int32_t Count)
         RaiseReadError(SysErrorMessage(err));
     if (const int err = InjectedFault(TFaultPoint::FileWrite, FFileName))
         RaiseWriteError(SysErrorMessage(err));
+    if (FHoles && InjectedFault(TFaultPoint::FindHoles, Source.FileName()) != 0)
+        FHoles = false;
     int32_t done = 0;
     while (done < Count) {
         const TSpan span = NextSpan(Source.Handle(), Count - done, FHoles);
@@ -232,72 +219,14 @@ bool TSaveFileStream::Commit(uint32_t Mode)
         if (closed != 0)
             Fail(errno);
     }
-    if (!PutInPlace())
+    switch (PlaceEntry(FDirFd, FTempName, FName, FTarget, FFileName)) {
+    case TPlacement::Placed:
+        break;
+    case TPlacement::NameHolds:
         return false;
+    case TPlacement::Failed:
+        Fail(errno);
+    }
     FTempName.clear();
-    return true;
-}
-
-bool TSaveFileStream::PutInPlace()
-{
-    return FTarget.Size < 0 ? PutWhereFree() : ReplaceTarget();
-}
-
-// The name is taken only while it is free.
-bool TSaveFileStream::PutWhereFree()
-{
-    if (renameat2(FDirFd, FTempName.constData(), FDirFd, FName.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    if (errno != EINVAL && errno != ENOSYS)
-        Fail(errno);
-    // A file system without the flag: a second name is made only where the
-    // name is free, then the temporary one goes.
-    if (linkat(FDirFd, FTempName.constData(), FDirFd, FName.constData(), 0) == 0) {
-        unlinkat(FDirFd, FTempName.constData(), 0);
-        return true;
-    }
-    if (errno == EEXIST)
-        return false;
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
-        Fail(errno);
-    // Nor with second names: the check comes right before the rename.
-    struct stat st {};
-    if (fstatat(FDirFd, FName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return false;
-    if (renameat(FDirFd, FTempName.constData(), FDirFd, FName.constData()) != 0)
-        Fail(errno);
-    return true;
-}
-
-// The target is replaced only while it is still the file it was.
-bool TSaveFileStream::ReplaceTarget()
-{
-    // The two names are swapped in one step; what then lies under the
-    // temporary name is checked, and goes back when it is not the target.
-    if (renameat2(FDirFd, FTempName.constData(), FDirFd, FName.constData(), RENAME_EXCHANGE) == 0) {
-        struct stat st {};
-        if (fstatat(FDirFd, FTempName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameFileState(FileIdentityOf(st), FTarget)) {
-            unlinkat(FDirFd, FTempName.constData(), 0);
-            return true;
-        }
-        if (renameat2(FDirFd, FTempName.constData(), FDirFd, FName.constData(), RENAME_EXCHANGE) != 0)
-            Fail(errno);
-        return false;
-    }
-    if (errno == ENOENT)
-        return false;
-    if (errno != EINVAL && errno != ENOSYS)
-        Fail(errno);
-    // A file system that cannot swap: the check comes right before the
-    // rename.
-    struct stat st {};
-    if (fstatat(FDirFd, FName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !SameFileState(FileIdentityOf(st), FTarget))
-        return false;
-    if (renameat(FDirFd, FTempName.constData(), FDirFd, FName.constData()) != 0)
-        Fail(errno);
     return true;
 }

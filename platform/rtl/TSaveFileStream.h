@@ -79,9 +79,6 @@ private:
     int32_t CopyData(TFileStream& Source, int32_t Count);
     int32_t CopyThroughBuffer(TFileStream& Source, int32_t Count);
     void SkipHole(TFileStream& Source, int64_t Length);
-    bool PutInPlace();
-    bool PutWhereFree();
-    bool ReplaceTarget();
 
     TFolderHandle FOwnFolder; // opened by the stream itself
     int FDirFd = -1;

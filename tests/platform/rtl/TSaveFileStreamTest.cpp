@@ -30,6 +30,38 @@ QString CreateError(const TempTree& t, const QString& name)
     }
 }
 
+// The fault hook set while the guard lives: the file system as it makes it
+// look.
+class THookGuard {
+public:
+    explicit THookGuard(TFaultHook Hook) { SetFaultHook(std::move(Hook)); }
+    ~THookGuard() { SetFaultHook(nullptr); }
+    THookGuard(const THookGuard&) = delete;
+    THookGuard& operator=(const THookGuard&) = delete;
+};
+
+// "sparse": Size bytes, all hole but the five bytes "piece" at Offset.
+void MakeSparse(const TempTree& t, off_t Size, off_t Offset)
+{
+    const int fd = ::open(t.Raw("sparse").constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, Size), 0);
+    ASSERT_EQ(::pwrite(fd, "piece", 5, Offset), 5);
+    ::close(fd);
+}
+
+// Copies "sparse" to "copy" a block at a time, as a Paste does.
+void CopySparse(const TempTree& t, off_t Size)
+{
+    TFileStream source(t.Path(u"sparse"_qs), fmOpenRead);
+    TSaveFileStream target(t.Path(u"copy"_qs));
+    int64_t copied = 0;
+    for (int32_t n; (n = target.CopyFrom(source, 61440)) > 0;)
+        copied += n;
+    EXPECT_EQ(copied, Size);
+    EXPECT_TRUE(target.Commit(0644));
+}
+
 } // namespace
 
 TEST(TSaveFileStream, TheTargetAppearsOnlyOnCommitWithItsPermissionBits)
@@ -172,30 +204,77 @@ TEST(TSaveFileStream, ANameAsLongAsTheSystemAllowsStillGetsATemporary)
 
 TEST(TSaveFileStream, CommitLeavesANameTakenOrATargetChangedMeanwhileUntilTheCallerAccepts)
 {
+    struct System {
+        const char* Name;
+        bool NoRenameFlags;
+        bool NoHardLinks;
+    };
+    const System systems[] = {
+        {"every kind of rename", false, false},
+        {"no one-step renames", true, false},
+        {"no one-step renames nor second names", true, true},
+    };
     struct Case {
         const char* Name;
         bool OldTarget;
+        // What another program does before the Commit; empty: nothing.
+        QByteArray OtherProgram;
     };
-    for (const Case c : {Case{"free name taken", false}, Case{"target rewritten", true}}) {
-        SCOPED_TRACE(c.Name);
-        TempTree t;
-        if (c.OldTarget)
-            t.File("target", "old");
-        TSaveFileStream stream(t.Path(u"target"_qs));
-        EXPECT_EQ(stream.Target().Size, c.OldTarget ? 3 : -1);
-        stream.WriteBuffer("new", 3);
-        t.File("target", "another program's", 0640);
-        EXPECT_FALSE(stream.Commit(0644));
-        EXPECT_EQ(ReadRaw(t.Raw("target")), QByteArray("another program's"));
-        EXPECT_EQ(t.Mode("target"), mode_t(0640));
-        EXPECT_EQ(Names(t).size(), 2);
-        stream.AcceptTarget();
-        EXPECT_EQ(stream.Target().Size, 17);
-        EXPECT_TRUE(stream.Commit(0644));
-        EXPECT_EQ(ReadRaw(t.Raw("target")), QByteArray("new"));
-        EXPECT_EQ(Names(t), QStringList{u"target"_qs});
-        if (HasFailure())
-            return;
+    const Case cases[] = {
+        {"free name stays free", false, {}},
+        {"free name taken", false, "save"},
+        {"target unchanged", true, {}},
+        {"target rewritten", true, "save"},
+        {"target replaced by an equal file", true, "replace"},
+    };
+    for (const System& system : systems) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(system.Name) + ", " + c.Name);
+            TempTree t;
+            if (c.OldTarget)
+                t.File("target", "old");
+            TSaveFileStream stream(t.Path(u"target"_qs));
+            EXPECT_EQ(stream.Target().Size, c.OldTarget ? 3 : -1);
+            stream.WriteBuffer("new", 3);
+            QByteArray other;
+            if (c.OtherProgram == "save") {
+                other = "another program's";
+                t.File("target", other, 0640);
+            } else if (c.OtherProgram == "replace") {
+                other = "old";
+                t.File("other", other, 0640);
+                ASSERT_EQ(::rename(t.Raw("other").constData(), t.Raw("target").constData()), 0);
+            }
+            // The file system as the hook makes it look, for the Commits.
+            int asked = 0;
+            const THookGuard hook([&](TFaultPoint Point, const QString&) {
+                int err = 0;
+                if (Point == TFaultPoint::RenameFlags && system.NoRenameFlags)
+                    err = EINVAL;
+                if (Point == TFaultPoint::HardLink && system.NoHardLinks)
+                    err = EPERM;
+                asked += err != 0;
+                return err;
+            });
+            const bool committed = stream.Commit(0644);
+            if (c.OtherProgram.isEmpty()) {
+                EXPECT_TRUE(committed);
+            } else {
+                EXPECT_FALSE(committed);
+                EXPECT_EQ(ReadRaw(t.Raw("target")), other);
+                EXPECT_EQ(t.Mode("target"), mode_t(0640));
+                EXPECT_EQ(Names(t).size(), 2);
+                stream.AcceptTarget();
+                EXPECT_EQ(stream.Target().Size, other.size());
+                EXPECT_TRUE(stream.Commit(0644));
+            }
+            EXPECT_EQ(ReadRaw(t.Raw("target")), QByteArray("new"));
+            EXPECT_EQ(t.Mode("target"), mode_t(0644));
+            EXPECT_EQ(Names(t), QStringList{u"target"_qs});
+            EXPECT_EQ(asked > 0, system.NoRenameFlags);
+            if (HasFailure())
+                return;
+        }
     }
 }
 
@@ -203,20 +282,8 @@ TEST(TSaveFileStream, CopyFromKeepsTheHolesOfASparseSource)
 {
     TempTree t;
     constexpr off_t size = 64 << 20;
-    const int fd = ::open(t.Raw("sparse").constData(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, size), 0);
-    ASSERT_EQ(::pwrite(fd, "piece", 5, 40 << 20), 5);
-    ::close(fd);
-    {
-        TFileStream source(t.Path(u"sparse"_qs), fmOpenRead);
-        TSaveFileStream target(t.Path(u"copy"_qs));
-        int64_t copied = 0;
-        for (int32_t n; (n = target.CopyFrom(source, 61440)) > 0;)
-            copied += n;
-        EXPECT_EQ(copied, size);
-        EXPECT_TRUE(target.Commit(0644));
-    }
+    MakeSparse(t, size, 40 << 20);
+    CopySparse(t, size);
     struct stat st {};
     ASSERT_EQ(::stat(t.Raw("copy").constData(), &st), 0);
     EXPECT_EQ(st.st_size, size);
@@ -224,4 +291,19 @@ TEST(TSaveFileStream, CopyFromKeepsTheHolesOfASparseSource)
     const QByteArray copy = ReadRaw(t.Raw("copy"));
     EXPECT_EQ(copy.mid(40 << 20, 5), QByteArray("piece"));
     EXPECT_EQ(copy.count('\0'), size - 5);
+}
+
+TEST(TSaveFileStream, ASparseSourceOnAFileSystemThatTellsNoHolesIsCopiedWhole)
+{
+    TempTree t;
+    constexpr off_t size = 4 << 20;
+    MakeSparse(t, size, 3 << 20);
+    int asked = 0;
+    const THookGuard hook([&](TFaultPoint Point, const QString&) {
+        asked += Point == TFaultPoint::FindHoles;
+        return Point == TFaultPoint::FindHoles ? EINVAL : 0;
+    });
+    CopySparse(t, size);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ReadRaw(t.Raw("copy")), ReadRaw(t.Raw("sparse")));
 }
