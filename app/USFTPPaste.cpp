@@ -223,30 +223,37 @@ void TFrmSFTP::PasteWorker()
                         endAtQuestion();
                     return goOn;
                 };
-                if (cut && IsSymLink(source)) {
-                    // A cut link moves as a link, and goes only while it is
-                    // still that link.
-                    const TFileIdentity link = FileIdentityOf(source);
-                    try {
-                        CopySymLink(source, newFileName);
-                    } catch (const Exception& E) {
-                        if (!goOnAfter(E.Message()))
-                            return;
-                        continue;
-                    }
-                    if (CopyRunning)
-                        removeCutSource(source, link);
-                    continue;
-                }
-                // A name another program takes during the copy, or a
-                // change to the target the question was about, is asked
-                // about again.
+                // A name another program takes meanwhile, or a change to
+                // the target the question was about, is asked about again.
                 bool ended = false;
                 auto askReplace = [&](const QString& Target) {
                     const TNext answer = checkTarget(Target, true);
                     ended = answer == TNext::End;
                     return answer == TNext::Copy;
                 };
+                if (cut && IsSymLink(source)) {
+                    // A cut link moves as a link, put in place as a copy is,
+                    // and goes only while it is still that link.
+                    const TFileIdentity link = FileIdentityOf(source);
+                    bool placed = false;
+                    try {
+                        for (TFileIdentity expected = target;
+                             !(placed = PlaceSymLinkCopy(source, newFileName, expected));) {
+                            expected = FileIdentityOf(newFileName);
+                            if (expected.Size >= 0 && !askReplace(newFileName))
+                                break;
+                        }
+                    } catch (const Exception& E) {
+                        if (!goOnAfter(E.Message()))
+                            return;
+                        continue;
+                    }
+                    if (ended)
+                        return;
+                    if (placed && CopyRunning)
+                        removeCutSource(source, link);
+                    continue;
+                }
                 TFileIdentity copied;
                 const QString copyResult = CopyFileWithProgress(source, newFileName, ProgressCopy, LLocalFile,
                                                                 LRemoteFile, &copied, &target, askReplace);

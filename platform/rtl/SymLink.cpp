@@ -1,8 +1,10 @@
 #include "platform/rtl/SymLink.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FilePath.h"
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/PlaceEntry.h"
 #include "platform/rtl/SysError.h"
 #include "platform/rtl/TFolderHandle.h"
 
@@ -75,6 +77,37 @@ void CopySymLink(const QString& Link, const QString& NewLink)
     QByteArray from, to;
     if (!FileNameToBytes(Link, from) || !FileNameToBytes(NewLink, to) || !CopyLink(AT_FDCWD, from, AT_FDCWD, to))
         RaiseCopyError(Link, NewLink, errno);
+}
+
+bool PlaceSymLinkCopy(const QString& Link, const QString& NewLink, const TFileIdentity& Expected)
+{
+    QByteArray from, text, name;
+    if (!FileNameToBytes(Link, from) || !ReadLinkText(AT_FDCWD, from, text))
+        RaiseCopyError(Link, NewLink, errno);
+    const TFolderHandle folder = TFolderHandle::Open(ExtractFileDir(NewLink), true);
+    if (!folder.IsOpen() || !FileNameToBytes(ExtractFileName(NewLink), name))
+        RaiseCopyError(Link, NewLink, errno);
+    struct stat st {};
+    if (fstatat(folder.Fd(), name.constData(), &st, 0) == 0 && S_ISDIR(st.st_mode))
+        RaiseCopyError(Link, NewLink, EISDIR);
+    // The link is made under a temporary name and put in place as a file
+    // copy is.
+    QByteArray temp;
+    for (int tries = 0;; ++tries) {
+        temp = TemporaryName(name);
+        if (symlinkat(text.constData(), folder.Fd(), temp.constData()) == 0)
+            break;
+        if (errno != EEXIST || tries == MaxTemporaryTries)
+            RaiseCopyError(Link, NewLink, errno);
+    }
+    const TPlacement placement = PlaceEntry(folder.Fd(), temp, name, Expected, NewLink);
+    if (placement == TPlacement::Placed)
+        return true;
+    const int err = errno;
+    unlinkat(folder.Fd(), temp.constData(), 0);
+    if (placement == TPlacement::Failed)
+        RaiseCopyError(Link, NewLink, err);
+    return false;
 }
 
 void CopySymLink(const TFolderHandle& From, const TFolderHandle& To, const QByteArray& Name, const QString& Link,

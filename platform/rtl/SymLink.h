@@ -2,6 +2,8 @@
 // Symbolic links as entries of their own: copying a link without entering
 // what it leads to, and the real place a path leads to.
 
+#include "platform/rtl/FileIdentity.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,6 +24,12 @@ void CopySymLink(const QString& Link, const QString& NewLink);
 // message.
 void CopySymLink(const TFolderHandle& From, const TFolderHandle& To, const QByteArray& Name, const QString& Link,
                  const QString& NewLink);
+
+// Makes NewLink a symbolic link holding the same text as the link Link, only
+// while NewLink's name holds Expected (its Size -1: nothing) unchanged; false,
+// with nothing made, when it holds anything else. A folder, or a link to
+// one, under the name is never replaced. Raises EInOutError as CopySymLink.
+[[nodiscard]] bool PlaceSymLinkCopy(const QString& Link, const QString& NewLink, const TFileIdentity& Expected);
 
 // The absolute path of an existing entry with every symbolic link, "." and
 // ".." resolved; empty when the path leads nowhere.

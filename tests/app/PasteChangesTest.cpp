@@ -8,6 +8,8 @@
 #include "TreeSnapshot.h"
 #include "support/FaultGuard.h"
 
+#include "platform/rtl/SymLink.h"
+
 #include <QCloseEvent>
 #include <QMap>
 #include <QWidget>
@@ -74,6 +76,18 @@ bool SameBytes(const QString& A, const QString& B)
     return true;
 }
 
+// What a Paste asked and left when the only question was about Target's
+// name: every answer given, the last one about Target; nothing logged and
+// no temporary file left.
+void ExpectAskedOnlyAbout(const TDialogRun& Run, qsizetype Answers, const QString& Target, const QStringList& Log,
+                          const QStringList& Hidden)
+{
+    ASSERT_EQ(Run.Answered(), Answers);
+    EXPECT_EQ(Run.Answers.back()->Text, Target + ReplaceIt);
+    EXPECT_EQ(Log, QStringList());
+    EXPECT_EQ(Hidden, QStringList());
+}
+
 } // namespace
 
 TEST_F(PasteTest, ANameAnotherProgramTakesDuringTheCopyIsAskedAboutAndKeptUnlessReplaced)
@@ -110,10 +124,7 @@ TEST_F(PasteTest, ANameAnotherProgramTakesDuringTheCopyIsAskedAboutAndKeptUnless
         auto run = AnswerDialogs(c.Answers);
         Paste();
 
-        ASSERT_EQ(run->Answered(), c.Answers.size());
-        EXPECT_EQ(run->Answers.back()->Text, target + ReplaceIt);
-        EXPECT_EQ(LogLines(), QStringList());
-        EXPECT_EQ(HiddenNames(u"dst"_qs), QStringList());
+        ExpectAskedOnlyAbout(*run, c.Answers.size(), target, LogLines(), HiddenNames(u"dst"_qs));
         if (c.Replaced) {
             EXPECT_EQ(ReadAll(target), data);
             EXPECT_FALSE(QFileInfo::exists(source));
@@ -208,6 +219,54 @@ TEST_F(PasteTest, ACutLinkMovesAsALinkAloneAndInsideAFolder)
     EXPECT_EQ(Snapshot(PathOf(u"src"_qs)), (QMap<QString, QByteArray>{{u"data"_qs, "linked"}}));
     EXPECT_EQ(StateOf(PathOf(u"src/data"_qs)), data);
     EXPECT_EQ(StatOf(PathOf(u"src/data"_qs)).st_mtim.tv_nsec, dataBefore.st_mtim.tv_nsec);
+}
+
+TEST_F(PasteTest, ACutLinkTakesAnOldTargetOrANameTakenMeanwhileOnlyOnYes)
+{
+    struct Case {
+        const char* Name;
+        bool OldTarget;   // a file the first question is about
+        bool TakenMeanwhile; // another program saves one as the link is put in place
+        QStringList Answers;
+        bool Replaced;
+    };
+    const Case cases[] = {
+        {"old file, Yes", true, false, {u"Yes"_qs}, true},
+        {"name taken meanwhile, No", false, true, {u"No"_qs}, false},
+        {"name taken meanwhile, Yes", false, true, {u"Yes"_qs}, true},
+        {"old file, Yes, then taken again, No", true, true, {u"Yes"_qs, u"No"_qs}, false},
+    };
+    MakeFolder(u"src"_qs);
+    MakeFolder(u"dst"_qs);
+    const QString link = PathOf(u"src/link"_qs), target = PathOf(u"dst/link"_qs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(link);
+        QFile::remove(target);
+        ASSERT_EQ(::symlink("data", link.toUtf8().constData()), 0);
+        if (c.OldTarget)
+            Write(target, "the old link's place");
+        CopyList(u"src"_qs, {u"link"_qs}, true, u"dst"_qs);
+        TFaultGuard fault({TFaultPoint::RenameFlags, target, 1, 0, [&] {
+                               if (c.TakenMeanwhile)
+                                   SaveAsAnotherProgram(target, "the other program's link");
+                           }});
+        auto run = AnswerDialogs(c.Answers);
+        Paste();
+
+        ExpectAskedOnlyAbout(*run, c.Answers.size(), target, LogLines(), HiddenNames(u"dst"_qs));
+        if (c.Replaced) {
+            EXPECT_EQ(QFile::symLinkTarget(target), PathOf(u"dst/data"_qs));
+            EXPECT_FALSE(IsSymLink(link));
+        } else {
+            EXPECT_EQ(StateOf(target), (TFileState{"the other program's link", QFile::ReadOwner | QFile::WriteOwner |
+                                                                                   QFile::ReadUser | QFile::WriteUser |
+                                                                                   QFile::ReadGroup}));
+            EXPECT_TRUE(IsSymLink(link));
+        }
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST_F(PasteTest, ClosingTheWindowEndsAFolderCopyAtItsNextBlockAndTheCutKeepsItsSource)

@@ -4,6 +4,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SymLink.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -83,4 +84,56 @@ TEST(SymLink, RealPathResolvesLinksAndDots)
     EXPECT_EQ(RealPath(t.Path(u"a/b/../b/."_qs)), real + u"/a/b"_qs);
     EXPECT_EQ(RealPath(u"/"_qs), u"/"_qs);
     EXPECT_EQ(RealPath(t.Path(u"missing"_qs)), QString());
+}
+
+TEST(SymLink, APlacedCopyTakesOnlyAFreeNameOrTheEntryExpectedButNeverAFolder)
+{
+    struct Case {
+        const char* Name;
+        QByteArray Existing; // "file", "folder", "link to folder" or empty
+        bool ExpectIt;       // Expected is what the name holds; else nothing
+        bool Placed;
+    };
+    const Case cases[] = {
+        {"free name", {}, false, true},
+        {"file expected", "file", true, true},
+        {"file not expected", "file", false, false},
+        {"folder expected", "folder", true, false},
+        {"link to a folder expected", "link to folder", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempTree t;
+        t.Link("somewhere", "link");
+        t.Dir("elsewhere");
+        t.File("elsewhere/kept", "k");
+        if (c.Existing == "file")
+            t.File("copy", "a file");
+        else if (c.Existing == "folder")
+            t.Dir("copy");
+        else if (c.Existing == "link to folder")
+            t.Link("elsewhere", "copy");
+        const TFileIdentity expected = c.ExpectIt ? FileIdentityOf(t.Path(u"copy"_qs)) : TFileIdentity{};
+        bool placed = false;
+        const bool folder = c.Existing == "folder" || c.Existing == "link to folder";
+        if (folder)
+            EXPECT_THROW(placed = PlaceSymLinkCopy(t.Path(u"link"_qs), t.Path(u"copy"_qs), expected), EInOutError);
+        else
+            placed = PlaceSymLinkCopy(t.Path(u"link"_qs), t.Path(u"copy"_qs), expected);
+        EXPECT_EQ(placed, c.Placed);
+        if (placed)
+            EXPECT_EQ(LinkText(t, "copy"), QByteArray("somewhere"));
+        else if (c.Existing == "file")
+            EXPECT_EQ(ReadRaw(t.Raw("copy")), QByteArray("a file"));
+        else if (c.Existing == "folder")
+            EXPECT_TRUE(t.Exists("copy") && LinkText(t, "copy").isEmpty());
+        else
+            EXPECT_EQ(LinkText(t, "copy"), QByteArray("elsewhere"));
+        EXPECT_EQ(ReadRaw(t.Raw("elsewhere/kept")), QByteArray("k"));
+        // link, elsewhere and copy: no temporary link is left beside them.
+        EXPECT_EQ(QDir(t.Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                  3);
+        if (HasFailure())
+            return;
+    }
 }
