@@ -10,6 +10,8 @@
 enum class TFaultPoint {
     FileRead,   // reading a file's bytes; Path is the file
     FileWrite,  // writing a file's bytes; Path is the file as the caller named it
+    FileFlush,  // putting a file's bytes on the disk; Path is the file as the
+                // caller named it
     FolderRead, // listing a folder's entries; Path is the folder
     OpenBeneath, // the one-call opening of a path beneath a folder (a
                  // system without it); Path is the folder

@@ -203,6 +203,16 @@ int32_t TSaveFileStream::CopyThroughBuffer(TFileStream& Source, int32_t Count)
     return done;
 }
 
+void TSaveFileStream::Flush(int Fd)
+{
+    int err = InjectedFault(TFaultPoint::FileFlush, FFileName);
+    if (err == 0 && fdatasync(Fd) != 0)
+        err = errno;
+    if (err != 0)
+        Fail(err);
+    FFlushed = true;
+}
+
 bool TSaveFileStream::Commit(uint32_t Mode)
 {
     if (FTempName.isEmpty())
@@ -212,12 +222,25 @@ bool TSaveFileStream::Commit(uint32_t Mode)
         if (fchmod(FHandle, mode_t(Mode)) != 0)
             Fail(errno);
         // An existing file is only replaced by bytes that are on the disk.
-        if (FTarget.Size >= 0 && fdatasync(FHandle) != 0)
-            Fail(errno);
+        if (FTarget.Size >= 0)
+            Flush(FHandle);
         const int closed = close(FHandle);
         FHandle = -1;
         if (closed != 0)
             Fail(errno);
+    } else if (FTarget.Size >= 0 && !FFlushed) {
+        // The name was free at the first try and holds a file now, which
+        // the copy is to replace.
+        const int fd = openat(FDirFd, FTempName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            Fail(errno);
+        try {
+            Flush(fd);
+        } catch (...) {
+            close(fd);
+            throw;
+        }
+        close(fd);
     }
     switch (PlaceEntry(FDirFd, FTempName, FName, FTarget, FFileName)) {
     case TPlacement::Placed:

@@ -78,6 +78,7 @@ private:
     [[noreturn]] void Fail(const QString& Reason) const;
     int32_t CopyData(TFileStream& Source, int32_t Count);
     int32_t CopyThroughBuffer(TFileStream& Source, int32_t Count);
+    void Flush(int Fd);
     void SkipHole(TFileStream& Source, int64_t Length);
 
     TFolderHandle FOwnFolder; // opened by the stream itself
@@ -85,6 +86,7 @@ private:
     QByteArray FName;
     QByteArray FTempName;
     TFileIdentity FTarget;
+    bool FFlushed = false; // the bytes are on the disk
     bool FKernelCopy = true;
     bool FHoles = true; // the source's file system tells its holes
     std::vector<char> FBuffer;

@@ -307,3 +307,50 @@ TEST(TSaveFileStream, ASparseSourceOnAFileSystemThatTellsNoHolesIsCopiedWhole)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ReadRaw(t.Raw("copy")), ReadRaw(t.Raw("sparse")));
 }
+
+TEST(TSaveFileStream, AFileIsReplacedOnlyOnceTheCopyIsOnTheDiskAndANewOneIsNotFlushed)
+{
+    struct Case {
+        const char* Name;
+        bool OldTarget;     // at the stream's making
+        bool TakenMeanwhile; // by another program before the Commit
+        bool Flushed;
+    };
+    const Case cases[] = {
+        {"old target", true, false, true},
+        {"free name taken meanwhile and accepted", false, true, true},
+        {"free name", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempTree t;
+        if (c.OldTarget)
+            t.File("target", "old");
+        int asked = 0;
+        // A medium that fails to take the bytes.
+        const THookGuard hook([&](TFaultPoint Point, const QString&) {
+            asked += Point == TFaultPoint::FileFlush;
+            return Point == TFaultPoint::FileFlush ? EIO : 0;
+        });
+        {
+            TSaveFileStream stream(t.Path(u"target"_qs));
+            stream.WriteBuffer("new", 3);
+            if (c.TakenMeanwhile) {
+                t.File("target", "another program's");
+                EXPECT_FALSE(stream.Commit(0644));
+                stream.AcceptTarget();
+            }
+            if (c.Flushed) {
+                EXPECT_THROW((void)stream.Commit(0644), EFCreateError);
+            } else {
+                EXPECT_TRUE(stream.Commit(0644));
+            }
+        }
+        EXPECT_EQ(asked, c.Flushed ? 1 : 0);
+        EXPECT_EQ(ReadRaw(t.Raw("target")),
+                  c.OldTarget ? QByteArray("old") : c.TakenMeanwhile ? QByteArray("another program's") : QByteArray("new"));
+        EXPECT_EQ(Names(t), QStringList{u"target"_qs});
+        if (HasFailure())
+            return;
+    }
+}
