@@ -10,7 +10,7 @@
 #include "platform/wcl/TScreen.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -124,7 +124,7 @@ TEST_F(AboutTest, TheTitleNamesTheProgramOnlyForTheMainWindowAsExplorer)
 
 TEST_F(AboutTest, AFileWithoutAVersionBlockGivesAnEmptyVersion)
 {
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     const QString plain = dir.filePath(u"plain"_qs);
     {
         QFile f(plain);

@@ -9,6 +9,7 @@
 #include "support/PrintQString.h"
 #include "treelist/TreeListView.h"
 
+#include <QFile>
 #include <QTimer>
 
 #include <functional>

@@ -16,7 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -121,7 +121,7 @@ protected:
                                    "from bookmarks order by ID"));
     }
 
-    QTemporaryDir FDir;
+    TTemporaryFolder FDir;
     std::unique_ptr<TDMData> FModule;
     int FInspectors = 0;
 };
@@ -319,7 +319,7 @@ TEST_F(DMDataTest, TwoStartsAtOnceConvertTheFileOnceAndKeepTheBookmarks)
     MakeOldFile(4096, false);
     const QStringList bookmarks = Bookmarks();
     ASSERT_EQ(bookmarks.size(), 2);
-    QTemporaryDir reports;
+    TTemporaryFolder reports;
     const QByteArray converted = QFile::encodeName(reports.filePath(u"converted"_qs));
     TProcessSignal paused, goOn, secondWaits;
 

@@ -277,7 +277,7 @@ TEST_F(DeleteTest, ListingAnotherFolderMidwayTouchesNothingThere)
 
 TEST_F(DeleteTest, ChosenLinkToAFolderGoesAloneAndLinksInsideNeverLeadOut)
 {
-    QTemporaryDir outside;
+    TTemporaryFolder outside;
     ASSERT_TRUE(outside.isValid());
     QFile keep(outside.path() + QStringLiteral("/keep.txt"));
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));

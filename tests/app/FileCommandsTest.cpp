@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <QTest>
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <QCoreApplication>
 
 #include <memory>
@@ -67,7 +67,7 @@ protected:
         QMetaObject::invokeMethod(qApp, [] { StopOperation = true; }, Qt::QueuedConnection);
     }
 
-    QTemporaryDir Dir;
+    TTemporaryFolder Dir;
     std::unique_ptr<TFrmSFTP> Frm;
 };
 

@@ -8,7 +8,7 @@
 #include "platform/rtl/FileAttributes.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -36,6 +36,6 @@ public:
     void ExpectUnchanged() const { EXPECT_EQ(TreeState(FOutside.path()), FBefore); }
 
 private:
-    QTemporaryDir FOutside;
+    TTemporaryFolder FOutside;
     QMap<QString, QString> FBefore;
 };

@@ -12,11 +12,11 @@
 
 void TMainWindowTest::SetUp()
 {
-    Dir = std::make_unique<QTemporaryDir>();
+    Dir = std::make_unique<TTemporaryFolder>();
     ASSERT_TRUE(Dir->isValid());
     StopOperation = false;
     // The bookmark database lies in a folder of its own, apart from the listing.
-    DbDir = std::make_unique<QTemporaryDir>();
+    DbDir = std::make_unique<TTemporaryFolder>();
     ASSERT_TRUE(DbDir->isValid());
     Application->CreateForm(DMData);
     DMData->MYAPPPATH = DbDir->path() + QLatin1Char('/');

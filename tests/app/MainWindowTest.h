@@ -9,7 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +32,7 @@ public:
     QString Environment(const QByteArray& Name) const;
 
 private:
-    QTemporaryDir Bin;
+    TTemporaryFolder Bin;
     QByteArray OldPath;
     QString Record;
 };
@@ -72,7 +72,7 @@ protected:
     void FocusList(TTreeListItem* Row = nullptr);
 
     TFrmSFTP* Form = nullptr;
-    std::unique_ptr<QTemporaryDir> Dir;
+    std::unique_ptr<TTemporaryFolder> Dir;
     // The executable's folder as the data module sees it: the bookmark database's place.
-    std::unique_ptr<QTemporaryDir> DbDir;
+    std::unique_ptr<TTemporaryFolder> DbDir;
 };

@@ -14,7 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,5 +80,5 @@ public:
 
 private:
     QString FRoot;
-    QTemporaryDir FOutside;
+    TTemporaryFolder FOutside;
 };

@@ -12,7 +12,7 @@
 
 #include <QDirIterator>
 #include <QMap>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 
 #include <cerrno>
 #include <climits>
@@ -227,7 +227,7 @@ TEST_F(PasteSafetyTest, ASubFolderThatCannotBeReadFailsTheFolderAndTheCutKeepsIt
 
 TEST_F(PasteSafetyTest, AFolderSwappedForALinkDuringTheCopyNeverLeadsItOutOfTheTree)
 {
-    QTemporaryDir outside;
+    TTemporaryFolder outside;
     Write(outside.path() + u"/precious"_qs, "keep");
     MakeFolder(u"src/tree/sub"_qs);
     Write(PathOf(u"src/tree/sub/inner"_qs), "inner");

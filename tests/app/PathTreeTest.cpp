@@ -156,7 +156,7 @@ protected:
         return count;
     }
 
-    QTemporaryDir Home;
+    TTemporaryFolder Home;
     QByteArray SavedHome;
     bool HadHome = false;
 };

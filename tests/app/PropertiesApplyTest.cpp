@@ -14,7 +14,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -241,7 +241,7 @@ TEST_F(PropertiesApply, AnItemReplacedSinceTheDialogOpenedIsNotChangedNorWhatToo
         Swap By;
     };
     const Case cases[] = {{"notes.txt", 0, LinkOut}, {"photos", 1, LinkOut}, {"notes.txt", 0, Other}, {"photos", 1, Other}};
-    QTemporaryDir outside;
+    TTemporaryFolder outside;
     ASSERT_TRUE(outside.isValid());
     QFile target(outside.filePath(QStringLiteral("target.txt")));
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
@@ -302,7 +302,7 @@ TEST_F(PropertiesApply, TheItemItselfIsChangedAndALinkChosenAsSuchLeadsWhereItLe
     // No swap: the file or folder the dialog was opened for is changed. A
     // row that is a link when the dialog opens changes what it leads to,
     // which is what the dialog showed.
-    QTemporaryDir outside;
+    TTemporaryFolder outside;
     ASSERT_TRUE(outside.isValid());
     QFile target(outside.filePath(QStringLiteral("target.txt")));
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));

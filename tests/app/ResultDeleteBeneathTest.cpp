@@ -14,7 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 
 #include <cerrno>
 
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ResultDeleteBeneathTest, AFolderOnTheRowsWaySwappedForALinkOrGoneLeadsNowhere)
 {
-    QTemporaryDir outside;
+    TTemporaryFolder outside;
     ASSERT_TRUE(outside.isValid());
     // What the link leads to has entries of the rows' names.
     Write(outside.path() + u"/a.txt"_qs, "outside a");

@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <memory>
 
 namespace {
@@ -166,7 +166,7 @@ TEST_F(ResultDeleteTest, FolderGoesWithEverythingInIt)
 
 TEST_F(ResultDeleteTest, AFolderRowThatIsALinkGoesAloneAndItsTargetKeepsEverything)
 {
-    QTemporaryDir outside;
+    TTemporaryFolder outside;
     ASSERT_TRUE(outside.isValid());
     QFile keep(outside.path() + QStringLiteral("/keep.txt"));
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));

@@ -38,12 +38,6 @@ TessaralSession::~TessaralSession()
     FServer.terminate();
     FServer.waitForFinished(ToolMs);
     Stop(FServer);
-    // The temporary folder cannot remove names that are not UTF-8 itself.
-    if (FFolder.isValid()) {
-        QProcess remove;
-        remove.start(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), Folder()});
-        remove.waitForFinished(ToolMs);
-    }
 }
 
 void TessaralSession::Stop(QProcess& process)

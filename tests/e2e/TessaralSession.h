@@ -9,7 +9,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 
 #include <functional>
 #include <optional>
@@ -100,8 +100,8 @@ private:
     bool Focus(const TWindowInfo& window);
     static void Stop(QProcess& process);
 
-    QTemporaryDir FFolder;
-    QTemporaryDir FRuntime;
+    TTemporaryFolder FFolder;
+    TTemporaryFolder FRuntime;
     QString FDisplay;
     QProcess FServer;
     QProcess FWindowManager;

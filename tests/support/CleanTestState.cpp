@@ -1,12 +1,15 @@
 #include "CleanTestState.h"
 
 #include "DialogAnswers.h"
+#include "TemporaryFolder.h"
 
 #include "platform/rtl/FaultHook.h"
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TickCount.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 
 namespace {
@@ -25,6 +28,7 @@ bool MessageLoopsRun()
 void TCleanTestState::OnTestStart(const ::testing::TestInfo&)
 {
     FAtStart = TProcessState::Take();
+    FTemporaryAtStart = TemporaryEntries();
 }
 
 void TCleanTestState::OnTestEnd(const ::testing::TestInfo&)
@@ -45,5 +49,14 @@ void TCleanTestState::OnTestEnd(const ::testing::TestInfo&)
     if (!left.isEmpty()) {
         ADD_FAILURE() << "the test left the process changed: " << left.join(QStringLiteral("; ")).toStdString();
         FAtStart.Restore();
+    }
+    for (const QByteArray& name : TemporaryEntries()) {
+        if (FTemporaryAtStart.contains(name))
+            continue;
+        const QByteArray path = QFile::encodeName(QDir::tempPath()) + '/' + name;
+        ADD_FAILURE() << "the test left " << path.toStdString() << " in the temporary folder";
+        QString error;
+        if (!RemoveTree(path, error))
+            ADD_FAILURE() << error.toStdString();
     }
 }

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -33,7 +33,7 @@ bool RerunAsOrdinaryUser()
     }
     // A home, runtime and temporary folder of the user's own: the
     // superuser's are closed to it.
-    QTemporaryDir scratch;
+    TTemporaryFolder scratch;
     const QString runtime = scratch.filePath(QStringLiteral("runtime"));
     const bool prepared = scratch.isValid() && QDir().mkdir(runtime)
         && chown(QFile::encodeName(scratch.path()).constData(), user->pw_uid, user->pw_gid) == 0

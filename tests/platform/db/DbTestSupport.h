@@ -10,7 +10,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -96,6 +96,6 @@ protected:
         f.write(bytes);
     }
 
-    QTemporaryDir FDir;
+    TTemporaryFolder FDir;
     int FCount = 0;
 };

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ public:
     }
 
 private:
-    QTemporaryDir FDir;
+    TTemporaryFolder FDir;
 };
 
 inline struct tm LocalMoment(int year, int month, int day, int hour, int min, int sec)

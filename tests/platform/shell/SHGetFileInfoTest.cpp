@@ -7,7 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMimeDatabase>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -64,7 +64,7 @@ protected:
         return info.hIcon->ToImage(info.hIcon->Width(), info.hIcon->Height());
     }
 
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     QByteArray pngBytes;
 };
 
@@ -170,7 +170,7 @@ TEST_F(SHGetFileInfoTest, KeptAnswersFollowTheThemeAndTheFileContent)
     ASSERT_NE(SHGetFileInfoW(Path(QStringLiteral("notes.txt")), first, SHGFI_ICON | SHGFI_SMALLICON), 0u);
 
     // A theme of one icon: a red square for plain text.
-    QTemporaryDir themes;
+    TTemporaryFolder themes;
     ASSERT_TRUE(QDir(themes.path()).mkpath(QStringLiteral("Square/16x16/mimetypes")));
     {
         QFile index(themes.filePath(QStringLiteral("Square/index.theme")));
@@ -247,7 +247,6 @@ TEST_F(SHGetFileInfoTest, ANameThatIsNotUtf8IsServed)
     SHFILEINFOW info;
     EXPECT_NE(SHGetFileInfoW(FileNameFromBytes(name), info, SHGFI_ICON | SHGFI_TYPENAME | SHGFI_SMALLICON), 0u);
     EXPECT_EQ(info.szTypeName, Comment("text/plain"));
-    unlink(name.constData()); // QTemporaryDir cannot see such a name
 }
 
 TEST_F(SHGetFileInfoTest, SpecialEntriesAreTypedWithoutBeingOpened)

@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -73,19 +73,11 @@ protected:
         EXPECT_NE(file, nullptr) << path.constData();
         if (file)
             fclose(file);
-        created.append(path);
         return path;
     }
 
-    ~ShellExecuteTest() override
-    {
-        for (const QByteArray& path : created)
-            unlink(path.constData()); // QTemporaryDir cannot remove names that are not UTF-8
-    }
-
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     QByteArray savedPath;
-    QList<QByteArray> created;
     int launches = 0;
 };
 

@@ -4,7 +4,7 @@
 #include "platform/rtl/ParamStr.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -70,7 +70,7 @@ protected:
         file.write(bytes);
         return file.fileName();
     }
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
 };
 
 TEST_F(VersionInfoTest, TheBuiltExecutableCarriesTheProjectVersion)
@@ -101,7 +101,6 @@ TEST_F(VersionInfoTest, ReadsTheFileUnderANameThatIsNotUtf8)
     ASSERT_EQ(fwrite(bytes.constData(), 1, size_t(bytes.size()), out), size_t(bytes.size()));
     fclose(out);
     EXPECT_EQ(GetProductVersion(copy), QStringLiteral("1.0.0.0"));
-    unlink(target.constData()); // QTemporaryDir cannot see such a name
 }
 
 TEST_F(VersionInfoTest, BlocksOfEveryClassAndByteOrderAreRead)

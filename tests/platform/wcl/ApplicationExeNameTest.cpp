@@ -6,7 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -58,7 +58,7 @@ int RunAndWait(const QByteArray& path, const std::vector<QByteArray>& args)
 // above and reports the name it sees.
 TEST(ApplicationExeNameTest, KeepsEveryByteOfAFolderNameThatIsNotUtf8)
 {
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray root = QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath());
     const QByteArray folder = root + "/caf\xe9-\xff";
@@ -79,9 +79,6 @@ TEST(ApplicationExeNameTest, KeepsEveryByteOfAFolderNameThatIsNotUtf8)
     qputenv(ReportVariable, QFile::encodeName(report));
     const int status = RunAndWait(copy, {"--gtest_filter=ApplicationExeNameTest.IsTheExecutablesPathAsTheSystemReportsIt"});
     qunsetenv(ReportVariable);
-    // QTemporaryDir cannot see names that are not UTF-8.
-    unlink(copy.constData());
-    rmdir(folder.constData());
 
     EXPECT_EQ(status, 0);
     QFile reported(report);

@@ -4,7 +4,7 @@
 
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,7 +147,7 @@ TEST(TBitmap, AssignCopiesThePicture)
 
 TEST(TBitmap, LoadsPictureFilesAndRejectsOthers)
 {
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     ASSERT_TRUE(dir.isValid());
     QImage picture(5, 4, QImage::Format_ARGB32);
     picture.fill(qRgba(0, 0, 255, 255));

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,7 +74,7 @@ TEST(TIcon, AssignAndLoad)
     copy.Assign(nullptr);
     EXPECT_FALSE(copy.HasPicture());
 
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     const QString png = dir.filePath(QStringLiteral("i.png"));
     ASSERT_TRUE(HalfRed().save(png));
     TIcon loaded;

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <QTextBlock>
 
 class TMemoTest : public TWclTest {
@@ -67,7 +67,7 @@ TEST_F(TMemoTest, TypedTextWithoutAFinalBreakCountsItsLastLine)
 
 TEST_F(TMemoTest, LoadFromFileFillsTheLines)
 {
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     QFile file(dir.filePath(QStringLiteral("text.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("\xEF\xBB\xBFone\r\ntwo \xC3\xA4\r\n\r\nfour");

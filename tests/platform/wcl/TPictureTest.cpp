@@ -9,7 +9,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QTemporaryDir>
+#include "support/TemporaryFolder.h"
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -68,7 +68,7 @@ TEST(TPicture, AssignAndSetGraphicCopy)
 
 TEST(TPicture, LoadsIconsAndBitmapsByExtension)
 {
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     QImage image(4, 4, QImage::Format_ARGB32);
     image.fill(Qt::blue);
     const QString png = dir.filePath(QStringLiteral("a.png"));
@@ -88,7 +88,7 @@ TEST(TPicture, LoadsIconsAndBitmapsByExtension)
 // Names reach the system byte for byte, also those that are not UTF-8.
 TEST(TPicture, LoadsAFileWhoseNameIsNotUtf8)
 {
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     QImage image(3, 2, QImage::Format_ARGB32);
     image.fill(Qt::red);
     const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xe9-\xff.png";
