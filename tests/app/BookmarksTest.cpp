@@ -133,6 +133,7 @@ TEST_F(BookmarksTest, WithoutAFittingSelectionNothingIsStored)
         QStringList Selected;
     };
     for (const Case& c : {Case{"nothing selected", {}}, Case{"the .. row first", {u".."_qs, u"a.txt"_qs}}}) {
+        SCOPED_TRACE(c.What);
         if (c.Selected.isEmpty()) {
             FocusList();
             Form->AcSelectNoneExecute(nullptr);
@@ -145,6 +146,8 @@ TEST_F(BookmarksTest, WithoutAFittingSelectionNothingIsStored)
         EXPECT_TRUE(answer->Answered) << c.What;
         EXPECT_EQ(answer->Text, u"No files selected!"_qs) << c.What;
         EXPECT_TRUE(Stored().isEmpty()) << c.What;
+        if (HasFailure())
+            return;
     }
 }
 
@@ -200,6 +203,7 @@ TEST_F(BookmarksTest, RemovalAsksOnceAndTakesOnlyTheSelectedBookmarks)
         QStringList Left;
     };
     for (const Case& c : {Case{"No", {u"A"_qs, u"a.txt"_qs, u"b.txt"_qs}}, Case{"Yes", {u"a.txt"_qs}}}) {
+        SCOPED_TRACE(c.Answer);
         std::shared_ptr<TDialogAnswer> answer;
         QStringList left;
         ListBookmarks([&] {
@@ -217,6 +221,8 @@ TEST_F(BookmarksTest, RemovalAsksOnceAndTakesOnlyTheSelectedBookmarks)
         EXPECT_EQ(answer->Buttons.split(u'|').size(), 2) << answer->Buttons.toStdString();
         EXPECT_EQ(left, c.Left) << c.Answer;
         EXPECT_EQ(OverwriteAnswer, QString::fromLatin1(c.Answer) == u"Yes"_qs ? mrYes : mrNo);
+        if (HasFailure())
+            return;
     }
     EXPECT_EQ(Stored(), QStringList{Bookmark(0, u"a.txt"_qs)});
 }

@@ -158,6 +158,8 @@ TEST_F(CopyRoutines, FileIsCopiedInBlocksOfAtMost61440Bytes)
         EXPECT_EQ(To->Caption(), target);
         EXPECT_TRUE(IsClosed(source));
         EXPECT_TRUE(IsClosed(target));
+        if (HasFailure())
+            return;
     }
 }
 
@@ -222,6 +224,8 @@ TEST_F(CopyRoutines, ClearingTheFlagEndsTheCopyAfterItsCurrentBlockAndLeavesTheT
         EXPECT_EQ(ReadAll(target), before);
         EXPECT_EQ(TempFiles(T.Root(), name), QStringList());
         EXPECT_LT(Bar->Position(), 100);
+        if (HasFailure())
+            return;
     }
 }
 

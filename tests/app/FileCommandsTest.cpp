@@ -112,6 +112,7 @@ TEST_F(FileCommands, MakeDirWithTheNameOfAFolderOrNoNameOnlyListsAgain)
     const Case cases[] = {{"docs", {"docs"}}, {"   ", {}}, {"", {}}};
     int added = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE("typed \"" + c.Typed.toStdString() + "\"");
         // A file made behind the list's back shows the list was read again.
         const QString marker = QStringLiteral("added %1").arg(++added);
         MakeFile(marker);
@@ -119,6 +120,8 @@ TEST_F(FileCommands, MakeDirWithTheNameOfAFolderOrNoNameOnlyListsAgain)
         Press(Qt::Key_F7);
         EXPECT_TRUE(RowNames().contains(marker)) << c.Typed.toStdString();
         EXPECT_EQ(SelectedRowNames(List()), c.Selected) << c.Typed.toStdString();
+        if (HasFailure())
+            return;
     }
     EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("docs/inside.txt"))));
     EXPECT_EQ(QDir(DirPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"docs"});
@@ -130,6 +133,7 @@ TEST_F(FileCommands, MakeDirThatCannotCreateTheFolderReportsItAndDoesNotListAgai
     ListDir();
     FocusList();
     for (const QString& name : {QStringLiteral("taken"), QStringLiteral("missing/child")}) {
+        SCOPED_TRACE(name.toStdString());
         MakeFile(QStringLiteral("late ") + QString::number(name.size()));
         AnswerPrompt(name, QStringLiteral("OK"));
         auto error = AnswerNextBox();
@@ -139,6 +143,8 @@ TEST_F(FileCommands, MakeDirThatCannotCreateTheFolderReportsItAndDoesNotListAgai
         EXPECT_FALSE(error->Text.isEmpty());
         EXPECT_FALSE(RowNames().contains(QStringLiteral("late ") + QString::number(name.size())));
         EXPECT_EQ(fmNewName, nullptr);
+        if (HasFailure())
+            return;
     }
     EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("taken"))).isFile());
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("missing"))));
@@ -215,6 +221,7 @@ TEST_F(FileCommands, RenameRefusesANameAnyRowHasIgnoringCase)
     ListDir(QStringLiteral("sub"));
     ListDir();
     for (const QString& name : {QStringLiteral("A.TXT"), QStringLiteral("B.txt"), QStringLiteral("SUB"), QStringLiteral("..")}) {
+        SCOPED_TRACE(name.toStdString());
         FocusList(Row(QStringLiteral("a.txt")));
         MakeFile(QStringLiteral("late"));
         AnswerPrompt(name, QStringLiteral("OK"));
@@ -227,6 +234,8 @@ TEST_F(FileCommands, RenameRefusesANameAnyRowHasIgnoringCase)
         EXPECT_EQ(notice->Buttons, QStringLiteral("OK"));
         EXPECT_FALSE(RowNames().contains(QStringLiteral("late")));
         QFile::remove(PathOf(QStringLiteral("late")));
+        if (HasFailure())
+            return;
     }
     EXPECT_EQ(QDir(DirPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"a.txt", "b.txt", "sub"}));
@@ -242,6 +251,7 @@ TEST_F(FileCommands, RenameToTheSameOrNoNameOrCancelledDoesNothing)
     };
     const Case cases[] = {{"a.txt", "OK"}, {"  a.txt ", "OK"}, {"", "OK"}, {"b.txt", "Cancel"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE("typed \"" + c.Typed.toStdString() + "\", " + c.Button.toStdString());
         FocusList(Row(QStringLiteral("a.txt")));
         MakeFile(QStringLiteral("late"));
         auto seen = AnswerPrompt(c.Typed, c.Button);
@@ -250,6 +260,8 @@ TEST_F(FileCommands, RenameToTheSameOrNoNameOrCancelledDoesNothing)
         EXPECT_FALSE(RowNames().contains(QStringLiteral("late"))) << c.Typed.toStdString();
         EXPECT_EQ(SelectedRowNames(List()), QStringList{"a.txt"});
         QFile::remove(PathOf(QStringLiteral("late")));
+        if (HasFailure())
+            return;
     }
     EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("a.txt"))));
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("b.txt"))));
@@ -333,6 +345,7 @@ TEST_F(FileCommands, RenameToAPathMovesTheEntryAndAFailedMoveIsOnlySeenInTheList
     };
     MakeFolder(QStringLiteral("sub"));
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
         MakeFile(QStringLiteral("a.txt"));
         MakeFile(QStringLiteral("old"));
         ListDir();
@@ -353,6 +366,8 @@ TEST_F(FileCommands, RenameToAPathMovesTheEntryAndAFailedMoveIsOnlySeenInTheList
         taken.close();
         QFile::remove(PathOf(c.Lands));
         QFile::remove(PathOf(QStringLiteral("taken.txt")));
+        if (HasFailure())
+            return;
     }
 }
 
@@ -368,12 +383,15 @@ TEST_F(FileCommands, RenameTakesANameWithBlanksAsItself)
     ListDir();
     const auto entries = [this] { return QDir(DirPath()).entryList(QDir::Files, QDir::Name); };
     for (const QString& name : {QStringLiteral(" lead"), QStringLiteral("tail\t")}) {
+        SCOPED_TRACE(name.toStdString());
         FocusList(Row(name));
         auto seen = AnswerPrompt(name, QStringLiteral("OK"));
         Press(Qt::Key_F2);
         EXPECT_TRUE(seen->Shown);
         EXPECT_EQ(seen->Name, name);
         EXPECT_EQ(seen->Question, QStringLiteral("Rename \"%1\" to").arg(name));
+        if (HasFailure())
+            return;
     }
     EXPECT_EQ(entries(), (QStringList{" lead", "data", "data ", "tail\t"}));
 

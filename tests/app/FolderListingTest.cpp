@@ -174,9 +174,12 @@ TEST_F(TMainWindowTest, AMissingFolderOrEmptyPathChangesNothing)
     ListDir();
     const QStringList before = RowNames();
     for (const QString& path : {QString(), QStringLiteral("  \t"), PathOf("missing")}) {
+        SCOPED_TRACE("path \"" + path.toStdString() + "\"");
         EXPECT_TRUE(Form->OpenLocalDir(path, QString()));
         EXPECT_EQ(RowNames(), before);
         EXPECT_EQ(Form->lbLocalDir->Text(), DirPath());
+        if (HasFailure())
+            return;
     }
 }
 
@@ -238,6 +241,7 @@ TEST_F(TMainWindowTest, DeleteAndShiftDeleteInTheListAskToDeleteTheSelectedRow)
     MakeFile(QStringLiteral("victim.txt"));
     ListDir();
     for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        SCOPED_TRACE(modifiers == Qt::NoModifier ? "Delete" : "Shift+Delete");
         // Delete lists the folder again, without a selection.
         FocusList(Row(QStringLiteral("victim.txt")));
         auto answer = AnswerNextDialog(QStringLiteral("No"));
@@ -246,6 +250,8 @@ TEST_F(TMainWindowTest, DeleteAndShiftDeleteInTheListAskToDeleteTheSelectedRow)
         EXPECT_TRUE(answer->Answered);
         EXPECT_TRUE(answer->Text.contains(QStringLiteral("victim.txt")));
         EXPECT_TRUE(QFile::exists(PathOf("victim.txt")));
+        if (HasFailure())
+            return;
     }
 }
 
@@ -318,6 +324,8 @@ TEST_F(TMainWindowTest, AFolderNamedWithBlanksIsEnteredAsItself)
         EXPECT_EQ(Form->lbLocalDir->Text(), DirPath());
         EXPECT_EQ(Selected(List()), name);
         QDir(PathOf(name)).removeRecursively();
+        if (HasFailure())
+            return;
     }
 }
 

@@ -25,9 +25,12 @@ inline void ExpectKeysReachTheList(TTreeListView* List)
     EXPECT_EQ(focus, List->Widget());
     ASSERT_GE(List->Items()->Count(), 2);
     for (const auto& [key, row] : {std::pair{Qt::Key_Home, 0}, std::pair{Qt::Key_Down, 1}}) {
+        SCOPED_TRACE("key " + std::to_string(key));
         QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
         QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
         ProcessEvents();
         EXPECT_EQ(List->Selected(), List->Items()->Get(row)) << "after key " << key;
+        if (::testing::Test::HasFailure())
+            return;
     }
 }

@@ -115,6 +115,8 @@ TEST_F(PasteSafetyTest, AFailedCopyOverAnOldTargetLeavesItAndTheCutSourceAsTheyW
         EXPECT_EQ(HiddenNames(u"dst"_qs), QStringList());
         EXPECT_EQ(ReadAll(PathOf(u"src/a"_qs)), data);
         EXPECT_TRUE(Form->FilesForCopy.empty());
+        if (HasFailure())
+            return;
     }
 }
 

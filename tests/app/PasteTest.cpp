@@ -233,6 +233,8 @@ TEST_F(PasteTest, StopDuringALargeFileLeavesNoPartialTargetAndTheSource)
         EXPECT_TRUE(Form->FilesForCopy.empty());
         EXPECT_FALSE(Form->IsCut);
         EXPECT_EQ(SelectedName(), old ? u"big"_qs : QString());
+        if (HasFailure())
+            return;
     }
 }
 

@@ -214,6 +214,7 @@ TEST_F(PathTree, DoubleClickedNodesOpenTheirFolders)
         {"/", false, QStringLiteral("/")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.node) + (c.chain ? " in the chain" : " at the top"));
         ListDir(QStringLiteral("one/two"));
         MakeFile(QStringLiteral("one/two/new.txt")); // shows whether the folder was listed again
         TTreeNode* node = c.chain ? Piece(QString::fromUtf8(c.node)) : Top(QString::fromUtf8(c.node));
@@ -222,6 +223,8 @@ TEST_F(PathTree, DoubleClickedNodesOpenTheirFolders)
         EXPECT_EQ(ChainTexts(), PiecesOf(c.opens)) << c.node << ": the tree follows the listing";
         ExpectPanel(23, Collapsed, c.node);
         QFile::remove(PathOf(QStringLiteral("one/two/new.txt")));
+        if (HasFailure())
+            return;
     }
     ListDir(QStringLiteral("one/two"));
     MakeFile(QStringLiteral("one/two/new.txt"));
@@ -359,6 +362,7 @@ TEST_F(PathTree, TheButtonUnfoldsOnlyFromTheCollapsedHeight)
 
     // At any other height a press folds the panel.
     for (int32_t height : {22, 50}) {
+        SCOPED_TRACE("height " + std::to_string(height));
         Form->PLocalTree->SetHeight(height);
         Top(QStringLiteral("Current Path"))->Expand(false);
         Form->PLocalTree->SetHeight(height);
@@ -366,6 +370,8 @@ TEST_F(PathTree, TheButtonUnfoldsOnlyFromTheCollapsedHeight)
         ProcessEvents();
         ExpectPanel(23, Collapsed, "a press at another height");
         EXPECT_EQ(ExpandedNodes(), 0);
+        if (HasFailure())
+            return;
     }
 }
 
@@ -398,6 +404,7 @@ TEST_F(PathTree, HeightsFollowTheScreensResolution)
     };
     // 23 x 1.5 = 34.5: the exact half goes to the even neighbour.
     for (const Case& c : {Case{144, 34, 120}, Case{120, 29, 100}, Case{96, 23, 80}}) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi");
         Screen->SetPixelsPerInch(c.dpi);
         MouseClick(Form->BLocalTree, TPoint(5, 5)); // folds: the height is still the 96 dpi one
         ProcessEvents();
@@ -407,6 +414,8 @@ TEST_F(PathTree, HeightsFollowTheScreensResolution)
         ExpectPanel(c.expanded, Expanded, "unfolded");
         Form->PLocalTreeExit(Form->PLocalTree);
         ExpectPanel(c.collapsed, Collapsed, "left");
+        if (HasFailure())
+            return;
     }
 }
 

@@ -87,6 +87,9 @@ TEST_F(PropertiesApply, ApplyWritesExactlyTheFourBoxesAndReloadsTheListSelecting
     MakeFolder(QStringLiteral("folder"));
     int marker = 0;
     for (const Case& c : cases) {
+        if (HasFailure())
+            return;
+        SCOPED_TRACE(c.Name.toStdString() + " from " + std::to_string(c.Before));
         const int32_t before = dos ? c.Before : c.Before & faReadOnly;
         ASSERT_EQ(FileSetAttr(PathOf(c.Name), before), 0);
         ListDir();
@@ -184,6 +187,7 @@ TEST_F(PropertiesApply, AMissingItemIsReportedAndTheDialogStays)
             ASSERT_TRUE(QDir(PathOf(c.Name)).removeRecursively());
         MakeFile(QStringLiteral("late ") + c.Name);
         for (TButton* button : {dialog->BApply, dialog->BOK}) {
+            SCOPED_TRACE(button->Name().toStdString());
             auto error = AnswerNextDialog(QStringLiteral("OK"));
             Click(button);
             ProcessEvents();
@@ -191,8 +195,12 @@ TEST_F(PropertiesApply, AMissingItemIsReportedAndTheDialogStays)
             EXPECT_FALSE(error->Text.isEmpty());
             EXPECT_TRUE(dialog->Visible()) << button->Name().toStdString();
             EXPECT_FALSE(RowNames().contains(QStringLiteral("late ") + c.Name));
+            if (HasFailure())
+                return;
         }
         EXPECT_FALSE(QFile::exists(PathOf(c.Name)));
+        if (HasFailure())
+            return;
     }
 }
 
@@ -278,6 +286,7 @@ TEST_F(PropertiesApply, AnItemReplacedSinceTheDialogOpenedIsNotChangedNorWhatToo
 
         Click(dialog->faReadOnly);
         for (TButton* button : {dialog->BApply, dialog->BOK}) {
+            SCOPED_TRACE(button->Name().toStdString());
             auto error = AnswerNextDialog(QStringLiteral("OK"));
             Click(button);
             ProcessEvents();
@@ -285,6 +294,8 @@ TEST_F(PropertiesApply, AnItemReplacedSinceTheDialogOpenedIsNotChangedNorWhatToo
             EXPECT_EQ(error->Text, c.Name + QStringLiteral(" has changed since its properties were read. Nothing "
                                                            "was changed."));
             EXPECT_TRUE(dialog->Visible());
+            if (HasFailure())
+                return;
         }
         EXPECT_EQ(SnapshotWithModes(outside.path()), outsideBefore);
         EXPECT_EQ(SnapshotWithModes(DirPath()), treeBefore);
@@ -294,6 +305,8 @@ TEST_F(PropertiesApply, AnItemReplacedSinceTheDialogOpenedIsNotChangedNorWhatToo
         QDir(PathOf(c.Name)).removeRecursively();
         QDir(moved).removeRecursively();
         QFile::remove(moved);
+        if (HasFailure())
+            return;
     }
 }
 

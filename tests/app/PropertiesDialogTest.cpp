@@ -59,6 +59,7 @@ TEST_F(PropertiesDialog, OpensCleanWhateverFillingTickedAndAnyBoxClickMakesItDir
     EXPECT_EQ(Frm->faSystem->Caption(), QStringLiteral("System"));
     EXPECT_EQ(Frm->faReadOnly->Caption(), QStringLiteral("Read-only"));
     for (TCheckBox* box : {Frm->faArchive, Frm->faReadOnly, Frm->faHidden, Frm->faSystem}) {
+        SCOPED_TRACE(box->Name().toStdString());
         Frm->Hide();
         ShowAndActivate(Frm);
         ASSERT_FALSE(Frm->BApply->Enabled());
@@ -70,6 +71,8 @@ TEST_F(PropertiesDialog, OpensCleanWhateverFillingTickedAndAnyBoxClickMakesItDir
         // Clicked back, it stays dirty.
         MouseClick(box, TPoint(5, 5));
         EXPECT_TRUE(Frm->BApply->Enabled());
+        if (HasFailure())
+            return;
     }
 }
 

@@ -107,6 +107,7 @@ TEST_F(PropertiesTest, TheDialogShowsTheItemsOwnTimesWhateverTheYear)
     ListDir();
     // In the list's order: each dialog follows one of another year.
     for (const TDatedEntry& entry : dated) {
+        SCOPED_TRACE(entry.Name.toStdString());
         FocusList();
         List()->SetSelected(Row(entry.Name));
         TFrmSFTPProperties* dialog = nullptr;
@@ -119,6 +120,8 @@ TEST_F(PropertiesTest, TheDialogShowsTheItemsOwnTimesWhateverTheYear)
         }
         MouseClick(dialog->BCancel, TPoint(5, 5));
         ProcessEvents();
+        if (HasFailure())
+            return;
     }
 }
 

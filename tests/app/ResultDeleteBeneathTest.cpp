@@ -95,6 +95,8 @@ TEST_F(ResultDeleteBeneathTest, AFolderOnTheRowsWaySwappedForALinkOrGoneLeadsNow
         EXPECT_FALSE(QFileInfo::exists(PathOf(searched + u"/a-top.txt"_qs)));
         EXPECT_EQ(Names(), (QStringList{u"adir"_qs, u"a.txt"_qs}));
         SetFaultHook(nullptr);
+        if (HasFailure())
+            return;
     }
 }
 

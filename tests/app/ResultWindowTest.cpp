@@ -78,12 +78,15 @@ const Refusal refusals[] = {
 TEST_F(ResultWindowTest, EmptyListRefusesEveryRowCommand)
 {
     for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.command);
         auto answer = AnswerNextDialog(QStringLiteral("OK"));
         r.run();
         EXPECT_TRUE(answer->Answered) << r.command;
         EXPECT_EQ(answer->Text, QStringLiteral("No files selected!")) << r.command;
         EXPECT_EQ(answer->Title, QStringLiteral("Confirm")) << r.command;
         EXPECT_EQ(answer->Buttons, QStringLiteral("OK")) << r.command;
+        if (HasFailure())
+            return;
     }
 }
 
@@ -113,6 +116,9 @@ TEST_F(ResultWindowTest, RefusalsTellWhatDoesNotFit)
         {{"..", "a.txt"}, 1, "No files selected!"},
     };
     for (const auto& c : cases) {
+        if (HasFailure())
+            return;
+        SCOPED_TRACE(std::string(refusals[c.command].command) + " with " + c.selection.join(u',').toStdString());
         SelectOnly(c.selection);
         // The ".." row sorts wherever the order puts it; Delete refuses
         // only when it is the first selected row.

@@ -72,9 +72,12 @@ TEST_F(SearchTest, DotDotRowIsNeverAResult)
     ASSERT_TRUE(Row(".."));
     // "*." would match ".." anywhere but at its start.
     for (const QString& pattern : {QStringLiteral(".."), QStringLiteral("*."), QStringLiteral("*")}) {
+        SCOPED_TRACE(pattern.toStdString());
         TSearchSeen seen = Search(pattern, true);
         EXPECT_TRUE(seen.ResultShown) << pattern.toStdString();
         EXPECT_EQ(seen.Rows, QStringList()) << pattern.toStdString();
+        if (HasFailure())
+            return;
     }
 }
 

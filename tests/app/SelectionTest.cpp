@@ -173,6 +173,8 @@ TEST_F(SelectionTest, CheckNodeRules)
             EXPECT_EQ(answer->Buttons, QStringLiteral("OK"));
         }
         EXPECT_EQ(node, Frm->GetSelectedItem(View));
+        if (HasFailure())
+            return;
     }
 }
 
@@ -274,6 +276,7 @@ TEST_F(SelectionTest, LocateNotices)
         {QStringLiteral("nothing"), true, QStringLiteral("File or Directory not found!")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Backward ? "backward" : "forward") + " for \"" + c.Text.toStdString() + '"');
         LastSearchText = c.Text;
         Select({QStringLiteral("a.txt")});
         auto answer = AnswerNextDialog(QStringLiteral("OK"));
@@ -282,6 +285,8 @@ TEST_F(SelectionTest, LocateNotices)
         EXPECT_EQ(answer->Title, QStringLiteral("Information"));
         EXPECT_EQ(answer->Buttons, QStringLiteral("OK"));
         EXPECT_EQ(SelectedNames(), QStringList{QStringLiteral("a.txt")});
+        if (HasFailure())
+            return;
     }
 }
 

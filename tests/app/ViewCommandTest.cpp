@@ -143,6 +143,7 @@ TEST_F(ViewCommand, ASelectionThatIsNotOneFileIsRefused)
         {{}, "No files selected!"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Selected.join(u',').toStdString());
         for (const QString& name : RowNames())
             Row(name)->SetSelected(c.Selected.contains(name));
         auto answer = AnswerNextDialog(QStringLiteral("OK"));
@@ -151,6 +152,8 @@ TEST_F(ViewCommand, ASelectionThatIsNotOneFileIsRefused)
         EXPECT_TRUE(answer->Answered);
         EXPECT_EQ(answer->Text, c.Hint) << c.Selected.join(u',').toStdString();
         EXPECT_FALSE(fmFileView->Visible());
+        if (HasFailure())
+            return;
     }
 }
 

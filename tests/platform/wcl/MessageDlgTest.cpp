@@ -34,11 +34,14 @@ TEST_F(MessageDlgTest, ReturnsWhatTheClickedButtonMeans)
         {"Yes", mrYes}, {"No", mrNo}, {"Cancel", mrCancel}, {"Yes to All", mrYesToAll},
     };
     for (const ClickCase& c : cases) {
+        SCOPED_TRACE(c.Button);
         auto answer = AnswerNextDialog(QString::fromUtf8(c.Button));
         EXPECT_EQ(MessageDlg(QStringLiteral("Replace?"), mtWarning, question, 0, mbNo), c.Expected) << c.Button;
         EXPECT_TRUE(answer->Answered) << c.Button;
         EXPECT_EQ(answer->Title, QStringLiteral("Warning"));
         EXPECT_EQ(answer->Text, QStringLiteral("Replace?"));
+        if (HasFailure())
+            return;
     }
 }
 
@@ -70,6 +73,7 @@ TEST_F(MessageDlgTest, TitlesAndIconsFollowTheType)
         {mtCustom, QStringLiteral("Tessaral"), QMessageBox::NoIcon},
     };
     for (const TypeCase& c : cases) {
+        SCOPED_TRACE(c.Title.toStdString());
         QString title;
         QMessageBox::Icon shown = QMessageBox::NoIcon;
         auto answer = OnNextDialog([&](QWidget* dialog) {
@@ -81,6 +85,8 @@ TEST_F(MessageDlgTest, TitlesAndIconsFollowTheType)
         EXPECT_EQ(MessageDlg(QStringLiteral("x"), c.Type, {mbOK}, 0), mrOk);
         EXPECT_EQ(title, c.Title);
         EXPECT_EQ(shown, c.Icon);
+        if (HasFailure())
+            return;
     }
 }
 
@@ -100,10 +106,13 @@ TEST_F(MessageDlgTest, EnterPicksTheDefaultButton)
         {{mbAbort, mbRetry, mbIgnore}, false, mbOK, mrRetry},
     };
     for (const DefaultCase& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - cases));
         OnNextDialog([](QWidget* dialog) { QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); });
         TModalResult result = c.GiveDefault ? MessageDlg(QStringLiteral("?"), mtWarning, c.Buttons, 0, c.Default)
                                             : MessageDlg(QStringLiteral("?"), mtWarning, c.Buttons, 0);
         EXPECT_EQ(result, c.Expected);
+        if (HasFailure())
+            return;
     }
 }
 
@@ -119,20 +128,26 @@ TEST_F(MessageDlgTest, EscapeClicksCancelElseNoElseOk)
         {{mbOK}, mrOk},
     };
     for (const EscapeCase& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - cases));
         // Under load the box can be up before a button has the focus; the key then goes to the box.
         OnNextDialog([](QWidget* dialog) {
             QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
         });
         EXPECT_EQ(MessageDlg(QStringLiteral("?"), mtWarning, c.Buttons, 0, mbNo), c.Expected);
+        if (HasFailure())
+            return;
     }
 }
 
 TEST_F(MessageDlgTest, ABoxClosedWithoutAButtonAnswersCancel)
 {
     for (TMsgDlgButtons buttons : {TMsgDlgButtons{mbYes, mbNo}, question, TMsgDlgButtons{mbOK}}) {
+        SCOPED_TRACE(buttons.Contains(mbOK) ? "OK" : buttons.Contains(mbCancel) ? "Yes, No, Cancel, Yes to All" : "Yes, No");
         auto closed = OnNextDialog([](QWidget* dialog) { dialog->close(); });
         EXPECT_EQ(MessageDlg(QStringLiteral("?"), mtWarning, buttons, 0, mbNo), mrCancel);
         EXPECT_TRUE(*closed);
+        if (HasFailure())
+            return;
     }
 }
 

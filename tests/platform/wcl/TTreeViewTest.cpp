@@ -118,20 +118,26 @@ TEST_F(TTreeViewTest, ClickingTheButtonAsksBeforeExpandingAndCollapsing)
         bool ExpandedAfter;
     };
     for (Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.Allow ? "expand allowed" : "expand refused"));
         AllowExpand = c.Allow;
         Log.clear();
         MouseClick(Tree, ButtonOf(Current));
         EXPECT_EQ(Log, std::vector<std::string>{"expanding Current Path"});
         EXPECT_EQ(Current->Expanded(), c.ExpandedAfter);
         EXPECT_EQ(ItemOf(Current)->isExpanded(), c.ExpandedAfter);
+        if (HasFailure())
+            return;
     }
     for (Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(std::string(c.Allow ? "collapse allowed" : "collapse refused"));
         AllowCollapse = c.Allow;
         Log.clear();
         MouseClick(Tree, ButtonOf(Current));
         EXPECT_EQ(Log, std::vector<std::string>{"collapsing Current Path"});
         EXPECT_EQ(Current->Expanded(), c.ExpandedAfter);
         EXPECT_EQ(ItemOf(Current)->isExpanded(), c.ExpandedAfter);
+        if (HasFailure())
+            return;
     }
 }
 
