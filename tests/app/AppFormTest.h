@@ -4,6 +4,7 @@
 // once it is up.
 
 #include "support/WclTest.h"
+#include "support/BoundedWait.h"
 
 #include <QTest>
 #include <QTimer>
@@ -22,7 +23,7 @@ protected:
     TModalResult Run(std::function<void()> Answer)
     {
         QTimer::singleShot(0, [this, Answer] {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(Frm->Widget()));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(Frm->Widget(), WaitLimitMs));
             Answer();
         });
         return Frm->ShowModal();

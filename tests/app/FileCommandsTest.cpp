@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include "support/TemporaryFolder.h"
+#include "support/BoundedWait.h"
 #include <QTest>
 
 namespace {
@@ -40,7 +41,7 @@ protected:
         OnNextDialog([seen, Text, Button](QWidget* dialog) {
             ASSERT_TRUE(fmNewName);
             ASSERT_EQ(dialog, fmNewName->Widget());
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, WaitLimitMs));
             seen->Shown = true;
             seen->Caption = fmNewName->Caption();
             seen->Question = fmNewName->lbCaption->Caption();

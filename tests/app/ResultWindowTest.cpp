@@ -7,6 +7,7 @@
 #include "platform/wcl/TPanel.h"
 #include "platform/wcl/TPopupMenu.h"
 #include "treelist/TreeListView.h"
+#include "support/BoundedWait.h"
 
 #include <QTimer>
 
@@ -239,7 +240,7 @@ TEST_F(ResultWindowTest, F12ClosesTheWindowAndTheMenusShowTheSharedPictures)
         closedByKey = false;
         FrmResult->Close();
     });
-    fallback.start(10000);
+    fallback.start(WaitLimitMs);
     FrmResult->ShowModal();
     EXPECT_TRUE(closedByKey);
     EXPECT_FALSE(FrmResult->Visible());

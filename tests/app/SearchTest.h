@@ -14,6 +14,7 @@
 #include "platform/wcl/TPanel.h"
 #include "support/WclTest.h"
 #include "treelist/TreeListView.h"
+#include "support/BoundedWait.h"
 
 #include <QTest>
 #include <QTimer>
@@ -52,7 +53,7 @@ protected:
                 return;
             prompt.stop();
             TFrmSearch* p = FrmSearch;
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(p->Widget()));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(p->Widget(), WaitLimitMs));
             seen.OfferedText = p->EdSearch->Text();
             seen.OfferedSubDirs = p->CBSubDir->Checked();
             seen.PromptHeading = p->LSearch->Caption();

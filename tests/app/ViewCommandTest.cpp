@@ -11,6 +11,7 @@
 #include "platform/wcl/TMemo.h"
 #include "treelist/TTreeListItem.h"
 #include "treelist/TreeListView.h"
+#include "support/BoundedWait.h"
 
 #include <QFile>
 #include <QImage>
@@ -63,7 +64,7 @@ protected:
         auto seen = std::make_shared<TSeen>();
         OnNextWindow([] { return fmFileView->Widget(); },
                      [seen](QWidget* window) {
-                         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+                         EXPECT_TRUE(QTest::qWaitForWindowActive(window, WaitLimitMs));
                          seen->Shown = true;
                          seen->Modal = fmFileView->Modal();
                          seen->Caption = fmFileView->Caption();

@@ -6,6 +6,7 @@
 #include "BoundedWait.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -73,16 +74,20 @@ inline pid_t RunInChild(const std::function<int()>& Body)
 }
 
 // The child's exit code; -1 when it ended by a signal or did not end
-// within WaitMs (it is then killed).
+// within WaitMs on the monotonic clock (it is then killed): on a loaded
+// machine each pause between looks lasts longer than asked.
 inline int WaitForChild(pid_t Child, int WaitMs = TProcessSignal::WaitMs)
 {
-    for (int waited = 0; waited < WaitMs; waited += 10) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMs);
+    for (;;) {
         int status = 0;
         const pid_t done = waitpid(Child, &status, WNOHANG);
         if (done == Child)
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (done < 0)
             return -1;
+        if (std::chrono::steady_clock::now() >= limit)
+            break;
         usleep(10000);
     }
     kill(Child, SIGKILL);

@@ -4,6 +4,8 @@
 
 #include "WclTest.h"
 
+#include "BoundedWait.h"
+
 #include "platform/wcl/TControl.h"
 #include "platform/wcl/TCustomControl.h"
 
@@ -38,9 +40,9 @@ void ShowAndActivate(TForm* Form)
 {
     Form->Show();
     QWidget* w = Form->Widget();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w, WaitLimitMs));
     QApplication::setActiveWindow(w);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, WaitLimitMs));
 }
 
 namespace {

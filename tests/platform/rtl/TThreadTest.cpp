@@ -129,10 +129,7 @@ TEST(TThreadTest, SynchronizeRunsWhileTheUserInterfaceThreadProcessesMessages)
     std::atomic<bool> ran{false};
     OwnedThread worker([&] { TThread::Synchronize(nullptr, [&] { ran = true; }); });
     worker.thread->Start();
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
-    while (!ran && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(WaitUntil([&] { return ran.load(); }, "the worker's synchronized call to run"));
     worker.thread->WaitFor();
 }
 

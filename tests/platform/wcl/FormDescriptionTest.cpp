@@ -9,6 +9,7 @@
 #include "platform/wcl/TEdit.h"
 #include "platform/wcl/TLabel.h"
 #include "platform/wcl/TPanel.h"
+#include "support/BoundedWait.h"
 
 #include <QAction>
 #include <QMenu>
@@ -146,7 +147,7 @@ TEST_F(FormDescription, ComponentsAreOwnedNamedAndPlaced)
 TEST_F(FormDescription, ShowModalReturnsTheModalResultOfTheButtonClicked)
 {
     QTimer::singleShot(0, [this] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Prompt->Widget()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Prompt->Widget(), WaitLimitMs));
         EXPECT_TRUE(Prompt->edNewName->Focused());
         TypeText(Prompt->edNewName, QStringLiteral("docs"));
         MouseClick(Prompt->btOk, TPoint(10, 10));

@@ -1,4 +1,5 @@
 #include "support/WclTest.h"
+#include "support/BoundedWait.h"
 
 #include "platform/wcl/TApplication.h"
 #include "platform/wcl/TButton.h"
@@ -25,10 +26,11 @@ protected:
         Application->ProcessMessages();
     }
 
-    // Passes until Done holds, for at most ten seconds; whether it came.
+    // Passes until Done holds, for at most the shared wait bound; whether
+    // it came.
     static bool PassUntil(const std::function<bool()>& Done)
     {
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(WaitLimitMs);
         while (!Done() && !deadline.hasExpired())
             Application->ProcessMessages();
         return Done();
