@@ -175,21 +175,6 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     const uint32_t generation = ++FListingGeneration;
     const TListFilling filling(FListBeingFilled);
 
-    TTreeListView* view = FileViewLocalNew;
-    view->BeginUpdate();
-    view->Columns()->Clear();
-    view->Items()->Clear();
-    const TFileListColumn columns[] = {
-        {&strColName, 280}, {&strColType, 120}, {&strColSize, 70}, {&strColDate, 120}, {&strColAttr, 40}};
-    for (const TFileListColumn& column : columns) {
-        THeaderSection* section = view->Columns()->Add();
-        section->SetText(*column.Caption);
-        section->SetWidth(column.Width);
-    }
-
-    lbLocalDir->SetText(fullPath);
-    const bool isRoot = fullPath == PathDelim;
-
     // Messages are let through after each folder row, and at least every
     // kListingPassInterval milliseconds, so a folder of many files keeps
     // the window alive too.
@@ -200,6 +185,26 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         lastPass = GetTickCount();
         return generation == FListingGeneration;
     };
+    const auto passWhenDue = [&](TListingStep Step) {
+        return GetTickCount() - lastPass < kListingPassInterval || passMessages(Step);
+    };
+
+    TTreeListView* view = FileViewLocalNew;
+    view->BeginUpdate();
+    view->Columns()->Clear();
+    // Freeing the rows of a huge folder listed before takes a while too.
+    if (!view->Items()->ClearInBatches([&] { return passWhenDue(TListingStep::Clearing); }))
+        return true;
+    const TFileListColumn columns[] = {
+        {&strColName, 280}, {&strColType, 120}, {&strColSize, 70}, {&strColDate, 120}, {&strColAttr, 40}};
+    for (const TFileListColumn& column : columns) {
+        THeaderSection* section = view->Columns()->Add();
+        section->SetText(*column.Caption);
+        section->SetWidth(column.Width);
+    }
+
+    lbLocalDir->SetText(fullPath);
+    const bool isRoot = fullPath == PathDelim;
 
     // The folder is read first and its rows added afterwards in the order
     // the list's sort gives them, which that sort then only confirms: a
@@ -221,7 +226,7 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
             const bool folder = attr & faDirectory;
             entries.push_back({entry.Name, folder ? 1 : 0, folder ? QString() : texts.Size(entry.Size()),
                                texts.Date(entry.TimeStamp()), texts.Attributes(attr)});
-            if (GetTickCount() - lastPass >= kListingPassInterval && !passMessages(TListingStep::Reading)) {
+            if (!passWhenDue(TListingStep::Reading)) {
                 FindClose(entry);
                 return true;
             }
@@ -244,7 +249,7 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         [](const TListedEntry* a, const TListedEntry* b) {
             return KindAndNameOrder(a->Kind, a->Name, b->Kind, b->Name) < 0;
         },
-        [&] { return GetTickCount() - lastPass < kListingPassInterval || passMessages(TListingStep::Ordering); });
+        [&] { return passWhenDue(TListingStep::Ordering); });
     if (!ordered)
         return true;
     for (const TListedEntry* listed : order) {
@@ -258,10 +263,17 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         if ((e.Kind == 1 || GetTickCount() - lastPass >= kListingPassInterval) && !passMessages(TListingStep::Adding))
             return true;
     }
+    // The entries go before the last pass, not in one stretch after it.
+    order.clear();
+    entries.clear();
     if (!passMessages(TListingStep::Adding))
         return true;
 
-    view->sort();
+    // The list's sort confirms a million rows in order in about a second:
+    // it lets messages through as the steps before. Should a pass change
+    // the rows otherwise, the sort of EndUpdate puts them in order.
+    if (!view->sort([&] { return passWhenDue(TListingStep::Sorting); }) && generation != FListingGeneration)
+        return true;
     view->EndUpdate();
 
     view->BeginUpdate();

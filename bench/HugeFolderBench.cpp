@@ -17,8 +17,9 @@
 //  - the resident memory each row costs after the listing, measured in
 //    fresh child processes of this program;
 //  - listing a folder of 1,000,000 empty files, and the longest stretch
-//    without event handling meanwhile, beside the C floor alone (the peer
-//    takes about half a minute each time).
+//    without event handling meanwhile and while another folder is listed
+//    after it, beside the C floor alone (the peer takes about half a
+//    minute each time).
 // The folders are made once under a temporary folder and removed at the end.
 
 #include "BenchFiles.h"
@@ -157,8 +158,10 @@ double ListInTessaral(Session& s, const QString& folder = gSession->Folders->Hug
 
 // Each repetition lists Folder of Files files in Tessaral, then (with
 // Peer) in the peer, then reads it as the C floor does; the longest
-// stretch without event handling of both listings is kept too.
-void ListFolder(benchmark::State& state, const QString& folder, int files, bool peer)
+// stretch without event handling of both listings is kept too, and (with
+// Relist) that of listing another folder while the list holds Folder's
+// rows, which frees them all.
+void ListFolder(benchmark::State& state, const QString& folder, int files, bool peer, bool relist = false)
 {
     Session& s = *gSession;
     const std::string local = bench::Local(folder);
@@ -187,6 +190,12 @@ void ListFolder(benchmark::State& state, const QString& folder, int files, bool 
         const int entries = bench::ReadAndStatFolder(local);
         state.counters["floor_s"] = bench::Now() - start;
 
+        if (relist) {
+            gaps.Start();
+            s.Window.List(s.Folders->Empty);
+            state.counters["relist_stall_s"] = gaps.Stop();
+        }
+
         if (ours < 0 || theirs < 0 || entries != files)
             state.SkipWithError("a listing did not show every file");
         state.SetIterationTime(std::max(ours, 0.0));
@@ -203,9 +212,7 @@ void ListHugeFolder(benchmark::State& state)
 // floor stands beside Tessaral here.
 void ListMillionFiles(benchmark::State& state)
 {
-    ListFolder(state, gSession->Folders->Million, kMillion, false);
-    // The million rows go, so that what follows runs in the memory it had.
-    gSession->Window.List(gSession->Folders->Empty);
+    ListFolder(state, gSession->Folders->Million, kMillion, false, true);
 }
 
 // The time of Presses PgDn presses on Widget, each until painted, per press.
@@ -327,6 +334,8 @@ int main(int argc, char** argv)
                reporter, kMillionList, bench::Goal::Ratio(3), "floor_s");
     table.Line("longest stretch without event handling, 1,000,000 files", "", "ms",
                bench::Milliseconds(reporter.Figure(kMillionList, "stall_s")), {}, bench::Goal::Ours(100));
+    table.Line("same, listing another folder after them (their rows freed)", "", "ms",
+               bench::Milliseconds(reporter.Figure(kMillionList, "relist_stall_s")), {}, bench::Goal::Ours(100));
     table.Line("resident memory per row, 100,000 rows listed", "QFileSystemModel+QTreeView", "bytes", oursMemory,
                peerMemory, bench::Goal::Ours(441));
     table.Print();

@@ -142,11 +142,20 @@ void binaryInsertion(T* a, int32_t lo, int32_t sortedEnd, int32_t hi, Compare& c
     }
 }
 
-template <class T, class Compare>
-void SortStable(T* a, int32_t n, Compare compare)
+// What SortStable asks at its pauses when the caller gives nothing: go on.
+struct TAlwaysGoOn {
+    bool operator()() const { return true; }
+};
+
+// Sorts a[0, n). goOn is asked before every comparison of the search for
+// runs and after every merge, points at which each item stands in the
+// array once; when it answers false the sort stops there and returns
+// false, the array then holding its items in no particular order.
+template <class T, class Compare, class GoOn = TAlwaysGoOn>
+bool SortStable(T* a, int32_t n, Compare compare, GoOn goOn = {})
 {
     if (n < 2)
-        return;
+        return true;
     struct TRun {
         int32_t start;
         int32_t length;
@@ -162,18 +171,31 @@ void SortStable(T* a, int32_t n, Compare compare)
         left.length += right.length;
         runs.erase(runs.begin() + std::ptrdiff_t(i) + 1);
     };
+    // Lengthens the run a[start, end] while next(a[end], a[end + 1]) holds;
+    // false when goOn said stop first.
+    int32_t end = 0;
+    const auto scanRun = [&](auto next) {
+        for (; end + 1 < n; ++end) {
+            if (!goOn())
+                return false;
+            if (!next(a[end], a[end + 1]))
+                break;
+        }
+        return true;
+    };
     const int32_t minRun = minimumRun(n);
     for (int32_t start = 0; start < n;) {
-        int32_t end = start + 1;
+        end = start + 1;
         if (end < n) {
+            if (!goOn())
+                return false;
             if (compare(a[start], a[end]) > 0) {
                 // Strictly falling: turned round, it is in order.
-                while (end + 1 < n && compare(a[end], a[end + 1]) > 0)
-                    ++end;
+                if (!scanRun([&](const T& x, const T& y) { return compare(x, y) > 0; }))
+                    return false;
                 std::reverse(a + start, a + end + 1);
-            } else {
-                while (end + 1 < n && compare(a[end], a[end + 1]) <= 0)
-                    ++end;
+            } else if (!scanRun([&](const T& x, const T& y) { return compare(x, y) <= 0; })) {
+                return false;
             }
             ++end;
         }
@@ -196,6 +218,8 @@ void SortStable(T* a, int32_t n, Compare compare)
                 break;
             }
             mergeAt(i);
+            if (!goOn())
+                return false;
         }
     }
     while (runs.size() > 1) {
@@ -203,7 +227,10 @@ void SortStable(T* a, int32_t n, Compare compare)
         if (i >= 1 && runs[i - 1].length < runs[i + 1].length)
             --i;
         mergeAt(i);
+        if (runs.size() > 1 && !goOn())
+            return false;
     }
+    return true;
 }
 
 // The range of an array a step rearranged: [First, Last); empty when none.

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Exception.h"
 
+#include <algorithm>
+
 TObjectList::TObjectList(TListEvent listEvent) : onListEvent(std::move(listEvent)) {}
 
 TObjectList::~TObjectList()
@@ -59,6 +61,38 @@ void TObjectList::Clear()
     TList::Clear();
     notify(levClear);
     notify(levEndEdit);
+}
+
+bool TObjectList::ClearInBatches(const std::function<bool()>& Between, int32_t Batch)
+{
+    notify(levBeginEdit);
+    bool cleared = true;
+    try {
+        for (;;) {
+            const int32_t n = Count();
+            const int32_t from = std::max(0, n - std::max(1, Batch));
+            for (int32_t i = from; i < n; ++i) {
+                delete static_cast<TObject*>(TList::Get(i));
+                TList::Put(i, nullptr);
+            }
+            if (from == 0) {
+                TList::Clear();
+                notify(levClear);
+                break;
+            }
+            TList::SetCount(from);
+            notify(levDelete);
+            if (!Between()) {
+                cleared = false;
+                break;
+            }
+        }
+    } catch (...) {
+        notify(levEndEdit);
+        throw;
+    }
+    notify(levEndEdit);
+    return cleared;
 }
 
 void TObjectList::Delete(int32_t Index)

@@ -33,6 +33,7 @@ void TTreeListItems::Put(int32_t Index, TTreeListItem* Item)
     // No event reports the write; the level's order and row count are no
     // longer known.
     if (F_TreeListView) {
+        ++F_TreeListView->f_listChanges;
         F_TreeListView->f_sortState.Forget();
         F_TreeListView->f_shownRowCount = -1;
         F_TreeListView->f_shownRows.MarkIrregular();
@@ -96,6 +97,8 @@ void TTreeListItems::changed(TListEventTyp typ)
 {
     if (!F_TreeListView)
         return;
+    if (typ != levBeginEdit && typ != levEndEdit)
+        ++F_TreeListView->f_listChanges;
     if (typ == levAdd && this == F_TreeListView->F_Items && F_TreeListView->f_shownRowCount >= 0) {
         // A row appended at the top level adds its own shown rows; filling
         // a long list row by row does not count it again each time.

@@ -56,8 +56,10 @@ public:
     // In-list search: the cell of the first match, or nil.
     TTreeListRecordItem* find(const QString& searchFor, uint32_t searchFields, bool backward, bool* loopAround,
                               TTreeListItem* startItem, int32_t startColumn, int32_t startTextPosition);
-    // Sorts the levels below, then this one.
-    void sortItems(const TTreeListItemCompare& compare);
+    // Sorts the levels below, then this one. goOn, when given, is asked
+    // before every comparison and between the levels (see SortStable);
+    // false when it stopped the sort.
+    bool sortItems(const TTreeListItemCompare& compare, const std::function<bool()>* goOn = nullptr);
     // Puts the noted items of this level in their places, the others being
     // in order already; reports the sort.
     void sortChangedItems(const std::vector<TTreeListSortState::TChange>& changes,

@@ -101,6 +101,9 @@ auto entryCompare(const TTreeListItemCompare& compare)
 // Items whose new indexes a merge notes at once.
 constexpr int32_t kNumberedAtOnce = 1024;
 
+// Comparisons between two calls of the Between of a sort that has one.
+constexpr int32_t kComparisonsBetweenPauses = 4096;
+
 // A set of a few pointers, asked about every entry of a long level.
 class TPointerSet {
 public:
@@ -135,13 +138,21 @@ private:
 
 } // namespace
 
-void TTreeListItems::sortItems(const TTreeListItemCompare& compare)
+bool TTreeListItems::sortItems(const TTreeListItemCompare& compare, const std::function<bool()>* goOn)
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        itemOf(List()[i])->SubItems()->sortItems(compare);
-    StableMergeSort::SortStable(List(), Count(), entryCompare(compare));
+    for (int32_t i = 0; i < Count(); ++i) {
+        if (goOn && !(*goOn)())
+            return false;
+        if (!itemOf(List()[i])->SubItems()->sortItems(compare, goOn))
+            return false;
+    }
+    if (!goOn)
+        StableMergeSort::SortStable(List(), Count(), entryCompare(compare));
+    else if (!StableMergeSort::SortStable(List(), Count(), entryCompare(compare), [goOn] { return (*goOn)(); }))
+        return false;
     numberItems(0, Count());
     notify(levSort);
+    return true;
 }
 
 void TTreeListItems::sortChangedItems(const std::vector<TTreeListSortState::TChange>& changes,
@@ -182,13 +193,15 @@ void TTreeListItems::sortChangedItems(const std::vector<TTreeListSortState::TCha
 
 // Compares only what changed since the last sort: nothing when nothing did,
 // else the noted items alone, or every level when the view lost track.
-void TTreeListView::sortTree()
+// False when goOn stopped it.
+bool TTreeListView::sortTree(const std::function<bool()>* goOn)
 {
     const TTreeListItemCompare compare = [this](TTreeListItem* a, TTreeListItem* b) { return compareItems(a, b); };
     TTreeListSortState::TPending pending =
         f_sortState.BeginSort(F_SortColumn, F_SortColumnInverted, OnCompareItems.Stamp());
     if (!pending.Known) {
-        F_Items->sortItems(compare);
+        if (!F_Items->sortItems(compare, goOn))
+            return false;
     } else {
         std::vector<TTreeListSortState::TChange>& changes = pending.Changes;
         std::stable_sort(changes.begin(), changes.end(),
@@ -204,13 +217,33 @@ void TTreeListView::sortTree()
             F_Items->reportSorted();
     }
     f_sortState.EndSort();
+    return true;
 }
 
 void TTreeListView::sort()
 {
+    sortWith(nullptr);
+}
+
+bool TTreeListView::sort(const std::function<bool()>& Between)
+{
+    int32_t left = kComparisonsBetweenPauses;
+    const std::function<bool()> goOn = [&] {
+        if (--left > 0)
+            return true;
+        left = kComparisonsBetweenPauses;
+        const uint64_t changes = f_listChanges;
+        return Between() && f_listChanges == changes;
+    };
+    return sortWith(&goOn);
+}
+
+bool TTreeListView::sortWith(const std::function<bool()>* goOn)
+{
     beginRedrawBlock();
+    bool sorted = false;
     try {
-        sortTree();
+        sorted = sortTree(goOn);
     } catch (...) {
         f_sortState.SortFailed();
         // A level may be half sorted without having reported it.
@@ -221,10 +254,16 @@ void TTreeListView::sort()
         endRedrawBlock();
         throw;
     }
+    if (!sorted) {
+        // Stopped with a level perhaps half sorted, as above.
+        f_sortState.SortFailed();
+        f_shownRows.Forget();
+    }
     invalidateAll();
     endRedrawBlock();
-    if (OnItemsSortedEvent)
+    if (sorted && OnItemsSortedEvent)
         OnItemsSortedEvent(this);
+    return sorted;
 }
 
 void TTreeListView::SetSortColumn(int32_t value)

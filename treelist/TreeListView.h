@@ -102,6 +102,13 @@ public:
     void CreateUserColumnVisibilityPopupMenu();
 
     void sort();
+    // The same sort, letting the caller work meanwhile (let messages
+    // through, say): Between runs after every few thousand comparisons, at
+    // points where each item stands in its list once, and returns whether
+    // to go on. The sort stops when it answers no or when the item lists
+    // changed while it ran; it then returns false, the levels hold their
+    // items in some order, and the next sort compares them all.
+    bool sort(const std::function<bool()>& Between);
     TFindState search(const QString& searchFor, uint32_t searchFields, bool backward, bool extendSelection);
     void ensureVisibility(TTreeListItem* item, int32_t column);
     void UpdateScrollSizeH();
@@ -253,7 +260,8 @@ protected:
     // Sorting.
     int32_t compareItems(TTreeListItem* item1, TTreeListItem* item2);
     static int32_t naturalCompare(const QString& a, const QString& b);
-    void sortTree();
+    bool sortTree(const std::function<bool()>* goOn);
+    bool sortWith(const std::function<bool()>* goOn);
 
     // Focus and selection, scroll bars.
     void deselectAll(TTreeListItems* list);
@@ -385,6 +393,9 @@ protected:
     // Items freed or taken out of a list so far; a reference made since the
     // last change needs no search of the tree.
     uint64_t f_itemsGone = 0;
+    // Changes of the item lists so far (adds, removals, moves, sorts): a
+    // sort that lets its caller work sees whether the caller made one.
+    uint64_t f_listChanges = 0;
     // The rows the items' lists show, kept between changes.
     TShownRowsCache f_shownRows;
 

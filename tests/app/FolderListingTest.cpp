@@ -460,3 +460,175 @@ TEST_F(TMainWindowTest, AListingStartedWhileALargeFolderIsSortedLeavesOnlyItsOwn
     for (const auto& [step, stop] : passes.After())
         EXPECT_NE(step, TListingStep::Ordering);
 }
+
+namespace {
+
+// Notes each message pass of the listings with its step and acts at the
+// first pass of one step.
+class TListingPasses {
+public:
+    TListingPasses(TListingStep At, std::function<void()> Act)
+    {
+        SetListingPassHook([this, At, Act](TListingStep Step) {
+            Steps.push_back(Step);
+            if (Step == At && !Acted) {
+                Acted = true;
+                ActedAt = Steps.size();
+                Act();
+            }
+        });
+    }
+    ~TListingPasses() { SetListingPassHook(nullptr); }
+    TListingPasses(const TListingPasses&) = delete;
+    TListingPasses& operator=(const TListingPasses&) = delete;
+
+    bool Saw(TListingStep Step) const { return std::find(Steps.begin(), Steps.end(), Step) != Steps.end(); }
+
+    bool Acted = false;
+    size_t ActedAt = 0;
+    std::vector<TListingStep> Steps;
+};
+
+const char* NameOf(TListingStep Step)
+{
+    switch (Step) {
+    case TListingStep::Clearing:
+        return "clearing the rows listed before";
+    case TListingStep::Reading:
+        return "reading";
+    case TListingStep::Ordering:
+        return "ordering the entries read";
+    case TListingStep::Adding:
+        return "adding the rows";
+    case TListingStep::Sorting:
+        return "the list's sort";
+    }
+    return "?";
+}
+
+// Every step of a listing of a large folder that is listed a second time.
+const TListingStep kLongSteps[] = {TListingStep::Clearing, TListingStep::Ordering, TListingStep::Sorting};
+
+// The texts of every row: its cells and kind, and whether it is selected.
+QStringList RowsWithCells(TTreeListView* View)
+{
+    QStringList rows;
+    for (int32_t i = 0; i < View->Items()->Count(); ++i) {
+        TTreeListItem* row = View->Items()->Items(i);
+        QStringList cells;
+        for (int32_t cell : {0, 1, 2, 3, 4, 10})
+            cells << row->RecordItemsText(cell);
+        rows << cells.join(QLatin1Char('|')) + (row->Selected() ? QStringLiteral(" selected") : QString());
+    }
+    return rows;
+}
+
+class TLargeListingTest : public TMainWindowTest {
+protected:
+    // Folders and files, ASCII case, digits, blanks and names beyond
+    // ASCII, made in a shuffled order.
+    void MakeMixedFolder(const QString& Folder, int Count)
+    {
+        static const char16_t* const patterns[] = {u"F%1.TXT", u"f%1.txt", u"file %1", u"\u00e9t\u00e9 %1", u"_%1"};
+        for (int i = 0; i < Count; ++i) {
+            const int k = (i * 7919) % Count;
+            const QString name = QString::fromUtf16(patterns[k % 5]).arg(k, 4, 10, QLatin1Char('0'));
+            if (k % 10 == 3)
+                MakeFolder(Folder + QLatin1Char('/') + name);
+            else
+                MakeFile(Folder + QLatin1Char('/') + name, k % 3);
+        }
+    }
+};
+
+} // namespace
+
+// Passes at every chance, in every step, leave the rows, their order, their
+// cells and the selected row exactly as a listing that hardly passes any.
+TEST_F(TLargeListingTest, PassesInEveryStepChangeNoRowOrderCellOrSelection)
+{
+    MakeMixedFolder(QStringLiteral("many"), 5000);
+    const QString chosen = QStringLiteral("f0006.TXT");
+    Form->OpenLocalDir(PathOf(QStringLiteral("many")), chosen);
+    const QStringList expected = RowsWithCells(List());
+    ASSERT_EQ(expected.size(), 5001);
+    const QStringList selected = expected.filter(QStringLiteral(" selected"));
+    ASSERT_EQ(selected.size(), 1);
+    ASSERT_TRUE(selected.front().startsWith(QStringLiteral("f0006.txt|"))) << selected.front().toStdString();
+
+    TTickingClock clock(50);
+    TListingPasses passes(TListingStep::Adding, [] {});
+    Form->OpenLocalDir(PathOf(QStringLiteral("many")), chosen);
+
+    for (TListingStep step : {TListingStep::Clearing, TListingStep::Reading, TListingStep::Ordering,
+                              TListingStep::Adding, TListingStep::Sorting})
+        EXPECT_TRUE(passes.Saw(step)) << NameOf(step);
+    EXPECT_EQ(RowsWithCells(List()), expected);
+}
+
+// A click on Stop queued at the first pass of a long step is handled by
+// that very pass, while the listing still runs; the listing goes on to the
+// end with every row in order.
+TEST_F(TLargeListingTest, AStopClickQueuedAtAPassOfAnyLongStepIsHandledByThatPass)
+{
+    const int files = 5000;
+    for (int i = 0; i < files; ++i)
+        MakeFile(QStringLiteral("many/f%1").arg((i * 7919) % files, 4, 10, QLatin1Char('0')));
+    for (TListingStep step : kLongSteps) {
+        SCOPED_TRACE(NameOf(step));
+        Form->OpenLocalDir(PathOf(QStringLiteral("many")), QString());
+        Form->BeginPropertiesDialog();
+        ProcessEvents();
+        StopOperation = false;
+        bool handledWhileListing = false;
+        {
+            TTickingClock clock(50);
+            TListingPasses passes(step, [&] {
+                PostMouseClick(Form->BStopProperties, TPoint(10, 10));
+                QMetaObject::invokeMethod(
+                    qApp, [&] { handledWhileListing = StopOperation && Form->ListBeingFilled(); },
+                    Qt::QueuedConnection);
+            });
+            Form->OpenLocalDir(PathOf(QStringLiteral("many")), QString());
+            ASSERT_TRUE(passes.Acted);
+        }
+        EXPECT_TRUE(handledWhileListing);
+        const QStringList rows = RowNames();
+        ASSERT_EQ(rows.size(), files + 1);
+        EXPECT_TRUE(std::is_sorted(rows.begin() + 1, rows.end()));
+        ProcessEvents();
+    }
+}
+
+// A listing started from a pass of a long step of another takes the list
+// over: the first one stops there, and only the second one's rows are left.
+TEST_F(TLargeListingTest, AListingStartedAtAPassOfAnyLongStepLeavesOnlyItsOwnRows)
+{
+    for (int i = 0; i < 5000; ++i)
+        MakeFile(QStringLiteral("many/f%1").arg(i, 4, 10, QLatin1Char('0')));
+    MakeFile(QStringLiteral("small/only.txt"));
+    for (TListingStep step : kLongSteps) {
+        SCOPED_TRACE(NameOf(step));
+        Form->OpenLocalDir(PathOf(QStringLiteral("many")), QString());
+        std::vector<TListingStep> after;
+        {
+            TTickingClock clock(50);
+            TListingPasses passes(step, [this] {
+                QMetaObject::invokeMethod(
+                    qApp, [this] { Form->OpenLocalDir(PathOf(QStringLiteral("small")), QString()); },
+                    Qt::QueuedConnection);
+            });
+            Form->OpenLocalDir(PathOf(QStringLiteral("many")), QString());
+            ProcessEvents();
+            ASSERT_TRUE(passes.Acted);
+            after.assign(passes.Steps.begin() + std::ptrdiff_t(passes.ActedAt), passes.Steps.end());
+        }
+        EXPECT_EQ(Form->lbLocalDir->Text(), PathOf(QStringLiteral("small")));
+        EXPECT_EQ(RowNames(), (QStringList{"..", "only.txt"}));
+        // The small listing's passes end with its rows added; the first
+        // listing made none after them.
+        const auto adding = std::find(after.begin(), after.end(), TListingStep::Adding);
+        ASSERT_NE(adding, after.end());
+        EXPECT_TRUE(std::all_of(adding, after.end(), [](TListingStep s) { return s == TListingStep::Adding; }));
+    }
+}

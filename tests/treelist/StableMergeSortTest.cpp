@@ -218,3 +218,66 @@ TEST(StableMergeSortTest, AComparisonThatIsNoOrderLosesAndDoublesNothing)
         EXPECT_EQ(a, input);
     }
 }
+
+TEST(StableMergeSortTest, PausesChangeNeitherTheOrderNorTheComparisonsAsked)
+{
+    std::mt19937 random(4096);
+    for (int round = 0; round < 600; ++round) {
+        const int n = std::uniform_int_distribution<int>(0, 900)(random);
+        const std::vector<TEntry> input = randomArray(random, n, round % 6);
+        const TCompare& compare = comparisons()[size_t(round % 3)].second;
+        std::vector<std::pair<int, int>> asked, askedWithPauses;
+        std::vector<TEntry> plain = input;
+        StableMergeSort::SortStable(plain.data(), n, [&](const TEntry& x, const TEntry& y) {
+            asked.push_back({x.id, y.id});
+            return compare(x, y);
+        });
+        std::vector<TEntry> paused = input;
+        int pauses = 0;
+        const bool done = StableMergeSort::SortStable(
+            paused.data(), n,
+            [&](const TEntry& x, const TEntry& y) {
+                askedWithPauses.push_back({x.id, y.id});
+                return compare(x, y);
+            },
+            [&] {
+                ++pauses;
+                return true;
+            });
+        ASSERT_TRUE(done) << "round " << round;
+        ASSERT_EQ(paused, plain) << "round " << round;
+        ASSERT_EQ(askedWithPauses, asked) << "round " << round;
+        if (n > 1) {
+            ASSERT_GT(pauses, 0) << "round " << round;
+        }
+    }
+}
+
+TEST(StableMergeSortTest, StoppedAtAPauseItKeepsEveryItemOnce)
+{
+    std::mt19937 random(1024);
+    for (int round = 0; round < 600; ++round) {
+        const int n = std::uniform_int_distribution<int>(2, 900)(random);
+        const std::vector<TEntry> input = randomArray(random, n, round % 6);
+        const auto byKey = [](const TEntry& x, const TEntry& y) { return sign(x.key - y.key); };
+        int all = 0;
+        std::vector<TEntry> whole = input;
+        StableMergeSort::SortStable(whole.data(), n, byKey, [&] { return ++all > 0; });
+        const int stopAt = std::uniform_int_distribution<int>(1, all)(random);
+        int pauses = 0;
+        int askedAfterStop = 0;
+        std::vector<TEntry> a = input;
+        const bool done = StableMergeSort::SortStable(
+            a.data(), n,
+            [&](const TEntry& x, const TEntry& y) {
+                askedAfterStop += pauses >= stopAt;
+                return byKey(x, y);
+            },
+            [&] { return ++pauses < stopAt; });
+        ASSERT_FALSE(done) << "round " << round;
+        ASSERT_EQ(pauses, stopAt) << "no pause is asked after the one that stopped";
+        ASSERT_EQ(askedAfterStop, 0) << "round " << round;
+        std::sort(a.begin(), a.end(), [](const TEntry& x, const TEntry& y) { return x.id < y.id; });
+        ASSERT_EQ(a, input) << "round " << round;
+    }
+}

@@ -435,3 +435,106 @@ TEST_F(SortTest, ANewHandlerOrColumnOrDirectionSortsEverythingAgain)
     view->sort();
     EXPECT_EQ(texts(items()), QStringList({"b", "c", "a"})) << "another column, ties kept in their order";
 }
+
+// ------------------------------------------------- a sort that lets its caller work
+
+namespace {
+
+// A tree of Rows rows with keys full of ties, a few with children.
+void addTreeWithTies(TTreeListItems* list, std::mt19937& random, int rows)
+{
+    std::uniform_int_distribution<int> key(0, rows / 4);
+    for (int i = 0; i < rows; ++i) {
+        TTreeListItem* row = list->Add(QStringLiteral("k%1").arg(key(random)));
+        row->SetRecordItemsText(1, QStringLiteral("r%1").arg(i));
+        if (i % 97 == 0)
+            for (int j = 0; j < 40; ++j)
+                row->SubItems()->Add(QStringLiteral("k%1").arg(key(random)))->SetRecordItemsText(1, QStringLiteral("c%1").arg(j));
+    }
+}
+
+// Every row in tree order, by its unique cell 1.
+QStringList tree(TTreeListItems* list)
+{
+    QStringList out;
+    for (int32_t i = 0; i < list->Count(); ++i) {
+        out << list->Items(i)->GetRecordItemsText(1);
+        out << tree(list->Items(i)->SubItems());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(SortTest, ASortThatLetsItsCallerWorkGivesThePlainSortsOrderAndEvent)
+{
+    for (bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "ascending");
+        std::mt19937 random(21);
+        addTreeWithTies(items(), random, 20000);
+        SortView plain(nullptr);
+        std::mt19937 same(21);
+        addTreeWithTies(plain.Items(), same, 20000);
+        view->F_SortColumnInverted = plain.F_SortColumnInverted = inverted;
+        int sorted = 0;
+        view->OnItemsSortedEvent = [&](TObject*) { ++sorted; };
+        int between = 0;
+
+        EXPECT_TRUE(view->sort([&] {
+            ++between;
+            EXPECT_GT(view->f_RedrawBlock, 0) << "nothing is drawn half sorted";
+            return true;
+        }));
+        plain.sort();
+
+        EXPECT_GE(between, 5);
+        EXPECT_EQ(sorted, 1);
+        EXPECT_EQ(view->f_RedrawBlock, 0);
+        ASSERT_EQ(tree(items()), tree(plain.Items()));
+        items()->Clear();
+    }
+}
+
+TEST_F(SortTest, ASortStoppedOrWhoseRowsChangeMeanwhileStopsAndTheNextSortComparesEveryRow)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> between;
+    };
+    TTreeListItem* kept = nullptr;
+    const Case cases[] = {
+        {"stopped by its caller", [] { return false; }},
+        {"a row added", [&] { return items()->Add(QStringLiteral("k0")) != nullptr; }},
+        {"a row removed", [&] { return items()->RemoveObject(items()->Items(0)) >= 0; }},
+        {"rows exchanged", [&] { items()->Exchange(0, 1); return true; }},
+        {"a child added", [&] { return kept->SubItems()->Add(QStringLiteral("k0")) != nullptr; }},
+        {"every row freed", [&] { items()->Clear(); return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(5);
+        addTreeWithTies(items(), random, 10000);
+        kept = items()->Items(items()->Count() - 1);
+        int sorted = 0;
+        view->OnItemsSortedEvent = [&](TObject*) { ++sorted; };
+        int between = 0;
+
+        EXPECT_FALSE(view->sort([&] {
+            ++between;
+            return c.between();
+        }));
+
+        EXPECT_EQ(between, 1) << "no pause after the one that stopped it";
+        EXPECT_EQ(sorted, 0);
+        EXPECT_EQ(view->f_RedrawBlock, 0);
+        const auto compare = [](TTreeListItem* a, TTreeListItem* b) { return ::naturalCompare(a->Text(), b->Text()); };
+        const QStringList top = fullSortOf(items(), compare);
+        int asked = 0;
+        view->OnCompareItems = [&](TObject*, TTreeListItem*, TTreeListItem*, int32_t&) { ++asked; };
+        view->sort();
+        EXPECT_EQ(texts(items()), top);
+        EXPECT_GE(asked, items()->Count() - 1) << "every row compared again";
+        view->OnCompareItems = nullptr;
+        items()->Clear();
+    }
+}
