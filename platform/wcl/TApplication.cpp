@@ -1,6 +1,7 @@
 #include "platform/wcl/TApplication.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FreedMemory.h"
 #include "platform/rtl/ParamStr.h"
 #include "platform/wcl/TDataModule.h"
 #include "platform/wcl/TForm.h"
@@ -70,6 +71,7 @@ void endOfProgram()
 TApplication* TApplicationAccess::Get()
 {
     if (!gApplication) {
+        MergeFreedSmallBlocksAtOnce();
         if (!qApp) {
             startQt();
             gOwnsQApplication = true;
