@@ -142,6 +142,42 @@ private:
     QHash<int32_t, QString> FAttributes;
 };
 
+// The entries read, kept in large blocks of a fixed size: growing never
+// moves what was read (moving a million entries at once would hold the
+// window), and each block is large enough to go back to the system when
+// it is freed.
+class TListedEntries {
+public:
+    void Add(TListedEntry Entry)
+    {
+        if (FBlocks.empty() || FBlocks.back().size() == kBlock) {
+            FBlocks.emplace_back();
+            FBlocks.back().reserve(kBlock);
+        }
+        FBlocks.back().push_back(std::move(Entry));
+        ++FCount;
+    }
+    size_t Count() const { return FCount; }
+    // Every entry, in the order added.
+    template <typename Visit>
+    void ForEach(Visit visit)
+    {
+        for (std::vector<TListedEntry>& block : FBlocks)
+            for (TListedEntry& e : block)
+                visit(e);
+    }
+    void Clear()
+    {
+        FBlocks.clear();
+        FCount = 0;
+    }
+
+private:
+    static constexpr size_t kBlock = 65536;
+    std::vector<std::vector<TListedEntry>> FBlocks;
+    size_t FCount = 0;
+};
+
 TTreeListItem* AddRow(TTreeListView* View, const std::array<QString, 5>& Cells, const QString& Kind)
 {
     TTreeListItem* row = View->Items()->Add(Cells[0]);
@@ -210,7 +246,7 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     // the list's sort gives them, which that sort then only confirms: a
     // large folder is not sorted through its rows' cells, and the rows lie
     // in memory in the order they are shown.
-    std::vector<TListedEntry> entries;
+    TListedEntries entries;
     TListingTexts texts(this);
     TSearchRec entry;
     if (FindFirst(IncludeTrailingPathDelimiter(fullPath) + QStringLiteral("*.*"), faAnyFile, entry) == 0) {
@@ -219,12 +255,12 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
                 continue;
             if (entry.Name == QStringLiteral("..")) {
                 if (!isRoot)
-                    entries.push_back({entry.Name, 2, {}, {}, {}});
+                    entries.Add({entry.Name, 2, {}, {}, {}});
                 continue;
             }
             const int32_t attr = entry.Attr();
             const bool folder = attr & faDirectory;
-            entries.push_back({entry.Name, folder ? 1 : 0, folder ? QString() : texts.Size(entry.Size()),
+            entries.Add({entry.Name, folder ? 1 : 0, folder ? QString() : texts.Size(entry.Size()),
                                texts.Date(entry.TimeStamp()), texts.Attributes(attr)});
             if (!passWhenDue(TListingStep::Reading)) {
                 FindClose(entry);
@@ -238,10 +274,9 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     // a stretch already under way.
     if (!passMessages(TListingStep::Reading))
         return true;
-    std::vector<const TListedEntry*> order;
-    order.reserve(entries.size());
-    for (const TListedEntry& e : entries)
-        order.push_back(&e);
+    std::vector<TListedEntry*> order;
+    order.reserve(entries.Count());
+    entries.ForEach([&](TListedEntry& e) { order.push_back(&e); });
     // A million names take seconds to sort: the sort lets messages through
     // as the reading does.
     const bool ordered = InterruptibleStableSort(
@@ -252,27 +287,33 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         [&] { return passWhenDue(TListingStep::Ordering); });
     if (!ordered)
         return true;
-    for (const TListedEntry* listed : order) {
-        const TListedEntry& e = *listed;
+    for (TListedEntry* listed : order) {
+        TListedEntry& e = *listed;
         if (e.Kind == 2)
             AddRow(view, {e.Name}, QStringLiteral("2"));
         else if (e.Kind == 1)
             AddRow(view, {e.Name, QStringLiteral("Folder"), QString(), e.Date, e.Attributes}, QStringLiteral("1"));
         else
             AddRow(view, {e.Name, QString(), e.Size, e.Date, e.Attributes}, QStringLiteral("0"));
-        if ((e.Kind == 1 || GetTickCount() - lastPass >= kListingPassInterval) && !passMessages(TListingStep::Adding))
+        const bool folder = e.Kind == 1;
+        // The row holds the texts now: the entry lets go of them here, so
+        // that freeing a million entries is not one stretch after the rows.
+        e = {};
+        if ((folder || GetTickCount() - lastPass >= kListingPassInterval) && !passMessages(TListingStep::Adding))
             return true;
     }
-    // The entries go before the last pass, not in one stretch after it.
     order.clear();
-    entries.clear();
+    entries.Clear();
     if (!passMessages(TListingStep::Adding))
         return true;
 
     // The list's sort confirms a million rows in order in about a second:
-    // it lets messages through as the steps before. Should a pass change
-    // the rows otherwise, the sort of EndUpdate puts them in order.
+    // it lets messages through as the steps before, and the steps after it
+    // start after a fresh pass. Should a pass change the rows otherwise,
+    // the sort of EndUpdate puts them in order.
     if (!view->sort([&] { return passWhenDue(TListingStep::Sorting); }) && generation != FListingGeneration)
+        return true;
+    if (!passMessages(TListingStep::Sorting))
         return true;
     view->EndUpdate();
 
@@ -283,10 +324,11 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     OpenLocalDrives(lbLocalDir->Text());
 
     if (!SelectedName.isEmpty()) {
-        const QString wanted = LowerCase(SelectedName);
+        // Compared in place: a lower-cased copy of every name of a huge
+        // folder would take a while.
         for (int32_t i = 0; i < view->Items()->Count(); ++i) {
             TTreeListItem* row = view->Items()->Items(i);
-            if (LowerCase(row->RecordItemsText(0)) == wanted) {
+            if (SameText(row->CellText(0), SelectedName)) {
                 view->SetSelected(row);
                 view->BeginUpdate();
                 view->sort();

@@ -625,10 +625,12 @@ TEST_F(TLargeListingTest, AListingStartedAtAPassOfAnyLongStepLeavesOnlyItsOwnRow
         }
         EXPECT_EQ(Form->lbLocalDir->Text(), PathOf(QStringLiteral("small")));
         EXPECT_EQ(RowNames(), (QStringList{"..", "only.txt"}));
-        // The small listing's passes end with its rows added; the first
-        // listing made none after them.
+        // The small listing's passes end with its rows added and the pass
+        // after its sort; the first listing made none after them.
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.back(), TListingStep::Sorting);
         const auto adding = std::find(after.begin(), after.end(), TListingStep::Adding);
         ASSERT_NE(adding, after.end());
-        EXPECT_TRUE(std::all_of(adding, after.end(), [](TListingStep s) { return s == TListingStep::Adding; }));
+        EXPECT_TRUE(std::all_of(adding, after.end() - 1, [](TListingStep s) { return s == TListingStep::Adding; }));
     }
 }
