@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <initializer_list>
 
 namespace bench {
@@ -163,7 +164,9 @@ inline bool PressKeyAndWaitForPaint(QWidget* widget, PaintCounter& paints, Qt::K
 
 // The longest stretch without event handling while it runs: a precise
 // timer ticks every 5 ms, and the longest time from the start to the first
-// tick, between two ticks or from the last tick to the end is that stretch.
+// tick, between two ticks or from the last tick to the end is that stretch;
+// on the clock, and in the processor time of the thread handling events
+// (what the stretch costs, whatever else the machine runs meanwhile).
 class InputGapMeter {
 public:
     InputGapMeter()
@@ -175,27 +178,42 @@ public:
     void Start()
     {
         Longest = 0;
+        LongestCpu = 0;
         Last = Now();
+        LastCpu = ThreadCpu();
         Timer.start();
     }
-    // The longest stretch, in seconds.
+    // The longest stretch on the clock, in seconds.
     double Stop()
     {
         Tick();
         Timer.stop();
         return Longest;
     }
+    // The longest stretch in processor time, in seconds, once stopped.
+    double LongestProcessorTime() const { return LongestCpu; }
 
 private:
+    static double ThreadCpu()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
     void Tick()
     {
         const double now = Now();
         Longest = std::max(Longest, now - Last);
         Last = now;
+        const double cpu = ThreadCpu();
+        LongestCpu = std::max(LongestCpu, cpu - LastCpu);
+        LastCpu = cpu;
     }
     QTimer Timer;
     double Last = 0;
     double Longest = 0;
+    double LastCpu = 0;
+    double LongestCpu = 0;
 };
 
 // The main window built as the program's start builds it (data module, main

@@ -10,7 +10,8 @@
 //    has nothing more and all rows are in, then sorted by name and painted.
 //    The C floor: opendir/readdir and an fstatat of every entry;
 //  - the longest stretch without event handling during each listing: a
-//    precise 5 ms timer's longest gap between two deliveries;
+//    precise 5 ms timer's longest gap between two deliveries (for the
+//    million files also in the processor time of the listing thread);
 //  - PgDn: a key press and release posted to the list through the event
 //    queue, until the list has painted the next page; 20 presses in a row
 //    from a different place of the list in each repetition;
@@ -177,6 +178,7 @@ void ListFolder(benchmark::State& state, const QString& folder, int files, bool 
             ours = ListInTessaral(s, folder, files);
         }
         state.counters["stall_s"] = gaps.Stop();
+        state.counters["stall_cpu_s"] = gaps.LongestProcessorTime();
 
         double theirs = 0;
         if (peer) {
@@ -194,6 +196,7 @@ void ListFolder(benchmark::State& state, const QString& folder, int files, bool 
             gaps.Start();
             s.Window.List(s.Folders->Empty);
             state.counters["relist_stall_s"] = gaps.Stop();
+            state.counters["relist_stall_cpu_s"] = gaps.LongestProcessorTime();
         }
 
         if (ours < 0 || theirs < 0 || entries != files)
@@ -334,8 +337,12 @@ int main(int argc, char** argv)
                reporter, kMillionList, bench::Goal::Ratio(3), "floor_s");
     table.Line("longest stretch without event handling, 1,000,000 files", "", "ms",
                bench::Milliseconds(reporter.Figure(kMillionList, "stall_s")), {}, bench::Goal::Ours(100));
+    table.Line("same, in processor time", "", "ms",
+               bench::Milliseconds(reporter.Figure(kMillionList, "stall_cpu_s")), {}, bench::Goal::Ours(100));
     table.Line("same, listing another folder after them (their rows freed)", "", "ms",
                bench::Milliseconds(reporter.Figure(kMillionList, "relist_stall_s")), {}, bench::Goal::Ours(100));
+    table.Line("same, in processor time", "", "ms",
+               bench::Milliseconds(reporter.Figure(kMillionList, "relist_stall_cpu_s")), {}, bench::Goal::Ours(100));
     table.Line("resident memory per row, 100,000 rows listed", "QFileSystemModel+QTreeView", "bytes", oursMemory,
                peerMemory, bench::Goal::Ours(441));
     table.Print();
