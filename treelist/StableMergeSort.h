@@ -49,6 +49,22 @@ int32_t gallop(int32_t lo, int32_t hi, After&& after)
     return bisect(int32_t(lastFalse + 1), int32_t(std::min<int64_t>(probe, hi)), after);
 }
 
+// The same search probing from the other end: hi-1, hi-2, hi-4 ... and
+// then halving, so an answer near hi is cheap.
+template <class After>
+int32_t gallopFromEnd(int32_t lo, int32_t hi, After&& after)
+{
+    int64_t firstTrue = hi;
+    int64_t probe = int64_t(hi) - 1;
+    int64_t step = 1;
+    while (probe >= lo && after(int32_t(probe))) {
+        firstTrue = probe;
+        probe = firstTrue - step;
+        step *= 2;
+    }
+    return bisect(int32_t(std::max<int64_t>(probe + 1, lo)), int32_t(firstTrue), after);
+}
+
 // Whether inserting count items one by one into length others with a
 // binary search each asks fewer questions than a plain merge.
 inline bool insertionIsCheaper(int64_t count, int64_t length)
@@ -278,9 +294,17 @@ TRange MergeChanged(T* a, int32_t n, const std::vector<int32_t>& places, Compare
     for (TChanged& m : order) {
         // An unchanged item goes after m when it compares greater, asked in
         // the order the two stood in.
-        c = gallop(c, nc, [&](int32_t j) {
+        const auto after = [&](int32_t j) {
             return j < m.cleanBefore ? compare(clean(j), m.item) > 0 : compare(m.item, clean(j)) <= 0;
-        });
+        };
+        // The search starts where m stood: a changed item seldom goes far,
+        // and an item appended to a long level then costs a few comparisons
+        // near its end instead of a search from its start.
+        const int32_t stood = std::clamp(m.cleanBefore, c, nc);
+        if (stood == nc || after(stood))
+            c = gallopFromEnd(c, stood, after);
+        else
+            c = gallop(stood + 1, nc, after);
         m.cleanAfterMerge = c;
     }
 

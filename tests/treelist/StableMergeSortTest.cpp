@@ -281,3 +281,39 @@ TEST(StableMergeSortTest, StoppedAtAPauseItKeepsEveryItemOnce)
         ASSERT_EQ(a, input) << "round " << round;
     }
 }
+
+TEST(StableMergeSortTest, AChangedItemIsSoughtFromWhereItStood)
+{
+    // 100,000 items in order; one appended that goes a few places before
+    // the end, one in the middle that moves a little: each costs a handful
+    // of comparisons near its old place, whatever the array's length.
+    const int n = 100000;
+    struct Case {
+        const char* name;
+        int place;
+        int key;
+    };
+    const Case cases[] = {{"appended, going 3 places back", n, 2 * (n - 3) - 1},
+                          {"appended, staying last", n, 2 * n},
+                          {"in the middle, moving 5 places on", n / 2, 2 * (n / 2 + 5) + 1},
+                          {"in the middle, moving 5 places back", n / 2, 2 * (n / 2 - 5) - 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TEntry> a;
+        for (int i = 0; i < n; ++i)
+            a.push_back({2 * i, i});
+        if (c.place == n)
+            a.push_back({c.key, n});
+        else
+            a[size_t(c.place)].key = c.key;
+        const int length = int(a.size());
+        int64_t asked = 0;
+        std::vector<TEntry> merged = a;
+        StableMergeSort::MergeChanged(merged.data(), length, {c.place}, [&](const TEntry& x, const TEntry& y) {
+            ++asked;
+            return sign(x.key - y.key);
+        });
+        EXPECT_EQ(merged, referenceSort(a, comparisons()[0].second));
+        EXPECT_LE(asked, 10);
+    }
+}
