@@ -79,6 +79,9 @@ int32_t KindAndNameOrder(int32_t Kind1, const QString& Name1, int32_t Kind2, con
 
 // The longest stretch a listing adds rows without letting messages through.
 constexpr uint32_t kListingPassInterval = 50;
+// Entries between two looks at the clock where one entry costs next to
+// nothing.
+constexpr size_t kEntriesBetweenChecks = 256;
 
 // Marks the list as being filled for one listing; a listing started inside
 // it leaves the mark as it found it.
@@ -158,13 +161,16 @@ public:
         ++FCount;
     }
     size_t Count() const { return FCount; }
-    // Every entry, in the order added.
+    // Every entry, in the order added, while Visit says to go on; false
+    // when it stopped.
     template <typename Visit>
-    void ForEach(Visit visit)
+    bool ForEach(Visit visit)
     {
         for (std::vector<TListedEntry>& block : FBlocks)
             for (TListedEntry& e : block)
-                visit(e);
+                if (!visit(e))
+                    return false;
+        return true;
     }
     void Clear()
     {
@@ -276,7 +282,14 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         return true;
     std::vector<TListedEntry*> order;
     order.reserve(entries.Count());
-    entries.ForEach([&](TListedEntry& e) { order.push_back(&e); });
+    // The memory of a million entries' places is touched as it is filled,
+    // which takes a while too.
+    const bool gathered = entries.ForEach([&](TListedEntry& e) {
+        order.push_back(&e);
+        return order.size() % kEntriesBetweenChecks != 0 || passWhenDue(TListingStep::Ordering);
+    });
+    if (!gathered)
+        return true;
     // A million names take seconds to sort: the sort lets messages through
     // as the reading does.
     const bool ordered = InterruptibleStableSort(
@@ -287,6 +300,9 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         [&] { return passWhenDue(TListingStep::Ordering); });
     if (!ordered)
         return true;
+    // Room for every row at once: growing the list step by step would copy
+    // its million entries again and again, each time in one stretch.
+    view->Items()->SetCapacity(view->Items()->Count() + int32_t(order.size()));
     for (TListedEntry* listed : order) {
         TListedEntry& e = *listed;
         if (e.Kind == 2)

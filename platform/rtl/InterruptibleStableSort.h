@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -44,10 +45,13 @@ bool InterruptibleStableSort(std::vector<T>& Items, Less less, Between between, 
     }
 
     // Then runs of doubling length are merged, between Items and a buffer;
-    // on a tie the item of the left run comes first.
-    std::vector<T> buffer(n);
+    // on a tie the item of the left run comes first. The buffer is not
+    // cleared first: the merges fill it as they go, so the memory of a
+    // million items is touched a little between two calls of Between
+    // instead of all at once.
+    const std::unique_ptr<T[]> buffer(n > kRun ? new T[n] : nullptr);
     T* from = Items.data();
-    T* to = buffer.data();
+    T* to = buffer.get();
     for (size_t width = kRun; width < n; width *= 2) {
         for (size_t lo = 0; lo < n; lo += 2 * width) {
             const size_t mid = std::min(n, lo + width);
@@ -66,6 +70,6 @@ bool InterruptibleStableSort(std::vector<T>& Items, Less less, Between between, 
         std::swap(from, to);
     }
     if (from != Items.data())
-        Items.swap(buffer);
+        std::copy(from, from + n, Items.data());
     return true;
 }
