@@ -1,6 +1,7 @@
 // Folder listing and the file list's events.
 
 #include "app/FileListRows.h"
+#include "app/ListingOrder.h"
 #include "app/ListingPassHook.h"
 #include "app/USFTP.h"
 
@@ -9,7 +10,6 @@
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/FindFile.h"
 #include "platform/rtl/FormatFloat.h"
-#include "platform/rtl/InterruptibleStableSort.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/wcl/TApplication.h"
@@ -44,37 +44,6 @@ QString AttributeLetters(int32_t Attr)
     if (Attr & faArchive)
         letters += QLatin1Char('a');
     return letters;
-}
-
-char16_t lowerAscii(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-}
-
-// Whether A comes before B in code unit order after lower-casing the ASCII
-// letters, without copying either name.
-bool beforeAsciiLowered(const QString& A, const QString& B)
-{
-    const char16_t* a = reinterpret_cast<const char16_t*>(A.constData());
-    const char16_t* b = reinterpret_cast<const char16_t*>(B.constData());
-    const qsizetype n = std::min(A.size(), B.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ca = lowerAscii(a[i]);
-        const char16_t cb = lowerAscii(b[i]);
-        if (ca != cb)
-            return ca < cb;
-    }
-    return A.size() < B.size();
-}
-
-// The kind-and-name rule: the higher kind code first (the ".." row, then
-// folders, then files), then the names compared code unit by code unit
-// after lower-casing the ASCII letters; never equal, equal names give +1.
-int32_t KindAndNameOrder(int32_t Kind1, const QString& Name1, int32_t Kind2, const QString& Name2)
-{
-    if (Kind1 != Kind2)
-        return Kind2 - Kind1;
-    return beforeAsciiLowered(Name1, Name2) ? -1 : 1;
 }
 
 // The longest stretch a listing adds rows without letting messages through.
@@ -161,6 +130,8 @@ public:
         ++FCount;
     }
     size_t Count() const { return FCount; }
+    // The entry added Index-th, counting from 0.
+    TListedEntry& At(size_t Index) { return FBlocks[Index / kBlock][Index % kBlock]; }
     // Every entry, in the order added, while Visit says to go on; false
     // when it stopped.
     template <typename Visit>
@@ -280,31 +251,25 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     // a stretch already under way.
     if (!passMessages(TListingStep::Reading))
         return true;
-    std::vector<TListedEntry*> order;
+    std::vector<TListingOrderEntry> order;
     order.reserve(entries.Count());
     // The memory of a million entries' places is touched as it is filled,
     // which takes a while too.
     const bool gathered = entries.ForEach([&](TListedEntry& e) {
-        order.push_back(&e);
+        order.push_back({&e.Name, e.Kind, order.size()});
         return order.size() % kEntriesBetweenChecks != 0 || passWhenDue(TListingStep::Ordering);
     });
     if (!gathered)
         return true;
     // A million names take seconds to sort: the sort lets messages through
     // as the reading does.
-    const bool ordered = InterruptibleStableSort(
-        order,
-        [](const TListedEntry* a, const TListedEntry* b) {
-            return KindAndNameOrder(a->Kind, a->Name, b->Kind, b->Name) < 0;
-        },
-        [&] { return passWhenDue(TListingStep::Ordering); });
-    if (!ordered)
+    if (!SortForListing(order, [&] { return passWhenDue(TListingStep::Ordering); }))
         return true;
     // Room for every row at once: growing the list step by step would copy
     // its million entries again and again, each time in one stretch.
     view->Items()->SetCapacity(view->Items()->Count() + int32_t(order.size()));
-    for (TListedEntry* listed : order) {
-        TListedEntry& e = *listed;
+    for (const TListingOrderEntry& listed : order) {
+        TListedEntry& e = entries.At(listed.Index);
         if (e.Kind == 2)
             AddRow(view, {e.Name}, QStringLiteral("2"));
         else if (e.Kind == 1)

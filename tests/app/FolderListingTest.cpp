@@ -2,10 +2,12 @@
 #include "MainWindowTest.h"
 #include "MessagePasses.h"
 
+#include "app/ListingOrder.h"
 #include "app/ListingPassHook.h"
 #include "app/USFTP.h"
 #include "platform/rtl/DateTimeToStr.h"
 #include "platform/rtl/FileAttributes.h"
+#include "platform/rtl/FindFile.h"
 #include "platform/wcl/TButton.h"
 #include "platform/wcl/TEdit.h"
 #include "treelist/TreeListView.h"
@@ -633,4 +635,46 @@ TEST_F(TLargeListingTest, AListingStartedAtAPassOfAnyLongStepLeavesOnlyItsOwnRow
         ASSERT_NE(adding, after.end());
         EXPECT_TRUE(std::all_of(adding, after.end() - 1, [](TListingStep s) { return s == TListingStep::Adding; }));
     }
+}
+
+// The rows are added in the order the list's own sort then confirms, names
+// that compare equal in the order the folder gives them.
+TEST_F(TLargeListingTest, RowsAreAddedInTheirOrderTiesInTheOrderTheFolderGives)
+{
+    MakeMixedFolder(QStringLiteral("many"), 3000);
+    for (const char* name : {"Case.txt", "CASE.TXT", "case.txt", "cAse.txt", "case.txT"})
+        MakeFile(QStringLiteral("many/") + QLatin1String(name));
+    for (const char* name : {"Sub", "SUB", "sub"})
+        MakeFolder(QStringLiteral("many/") + QLatin1String(name));
+
+    struct TRead {
+        QString Name;
+        int32_t Kind;
+    };
+    std::vector<TRead> read;
+    TSearchRec entry;
+    ASSERT_EQ(FindFirst(PathOf(QStringLiteral("many/*")), faAnyFile, entry), 0);
+    do {
+        if (entry.Name != QStringLiteral(".") && entry.Name != QStringLiteral(".."))
+            read.push_back({entry.Name, (entry.Attr() & faDirectory) ? 1 : 0});
+    } while (FindNext(entry) == 0);
+    FindClose(entry);
+    std::stable_sort(read.begin(), read.end(), [](const TRead& a, const TRead& b) {
+        return KindAndNameOrder(a.Kind, a.Name, b.Kind, b.Name) < 0;
+    });
+    QStringList expected{QStringLiteral("..")};
+    for (const TRead& r : read)
+        expected << r.Name;
+
+    QStringList added;
+    SetListingPassHook([&](TListingStep Step) {
+        if (Step == TListingStep::Adding && added.isEmpty() && List()->Items()->Count() == expected.size())
+            added = RowNames();
+    });
+    Form->OpenLocalDir(PathOf(QStringLiteral("many")), QString());
+    SetListingPassHook(nullptr);
+    EXPECT_EQ(added, expected);
+    // The list's sort keeps every row in place but for the order among
+    // names that compare equal.
+    EXPECT_EQ(RowNames().join(QLatin1Char('/')).toLower(), expected.join(QLatin1Char('/')).toLower());
 }
