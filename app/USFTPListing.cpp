@@ -51,6 +51,11 @@ constexpr uint32_t kListingPassInterval = 50;
 // Entries between two looks at the clock where one entry costs next to
 // nothing.
 constexpr size_t kEntriesBetweenChecks = 256;
+// How many rows ahead the entries of the rows to add are fetched.
+constexpr size_t kReadAhead = 8;
+// The cell of a row that holds its kind code; the cells before it that the
+// listing leaves empty are made too.
+constexpr int32_t kKindCell = 10;
 
 // Marks the list as being filled for one listing; a listing started inside
 // it leaves the mark as it found it.
@@ -158,10 +163,12 @@ private:
 TTreeListItem* AddRow(TTreeListView* View, const std::array<QString, 5>& Cells, const QString& Kind)
 {
     TTreeListItem* row = View->Items()->Add(Cells[0]);
+    // Room for every cell at once instead of growing twice.
+    row->RecordItems()->SetCapacity(kKindCell + 1);
     for (int32_t i = 1; i < int32_t(Cells.size()); ++i)
         if (!Cells[size_t(i)].isEmpty())
             row->SetRecordItemsText(i, Cells[size_t(i)]);
-    row->SetRecordItemsText(10, Kind);
+    row->SetRecordItemsText(kKindCell, Kind);
     return row;
 }
 
@@ -268,8 +275,14 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     // Room for every row at once: growing the list step by step would copy
     // its million entries again and again, each time in one stretch.
     view->Items()->SetCapacity(view->Items()->Count() + int32_t(order.size()));
-    for (const TListingOrderEntry& listed : order) {
-        TListedEntry& e = entries.At(listed.Index);
+    for (size_t i = 0; i < order.size(); ++i) {
+        // The entries are read in an order of their own: each is asked for
+        // from memory a few rows ahead, and its name a few rows after that.
+        if (i + kReadAhead < order.size())
+            __builtin_prefetch(&entries.At(order[i + kReadAhead].Index), 1);
+        if (i + kReadAhead / 2 < order.size())
+            __builtin_prefetch(entries.At(order[i + kReadAhead / 2].Index).Name.constData());
+        TListedEntry& e = entries.At(order[i].Index);
         if (e.Kind == 2)
             AddRow(view, {e.Name}, QStringLiteral("2"));
         else if (e.Kind == 1)
