@@ -65,12 +65,18 @@ void TShownRowsCache::Appended(const TTreeListItems* list)
 {
     auto found = FLevels.find(list);
     const int32_t count = list->Count();
-    const bool stillFlat = found != FLevels.end() && found->second.Flat && found->second.Count + 1 == count &&
-                           list->Get(count - 1)->SubItems()->Count() == 0;
-    if (!stillFlat) {
+    const bool addedFlat = list->Get(count - 1)->SubItems()->Count() == 0;
+    // A level that was empty is flat with its first item when that has no
+    // children, so that filling an emptied list keeps it known.
+    const bool startsFlat = found == FLevels.end() && count == 1 && addedFlat;
+    const bool stillFlat =
+        found != FLevels.end() && found->second.Flat && found->second.Count + 1 == count && addedFlat;
+    if (!stillFlat && !startsFlat) {
         Forget();
         return;
     }
+    if (startsFlat)
+        found = FLevels.emplace(list, TLevel()).first;
     found->second.Count = count;
     // The rows of the levels above grew; a level without a parent item has
     // none above it.

@@ -105,7 +105,10 @@ void TTreeListItems::changed(TListEventTyp typ)
         const TTreeListItem* added = Get(Count() - 1);
         F_TreeListView->f_shownRowCount += added->Expanded() ? added->SubItems()->GetRealItemCount({}) : 1;
     } else if (typ != levBeginEdit && typ != levEndEdit && typ != levSort && typ != levExchange && typ != levMove) {
-        F_TreeListView->f_shownRowCount = -1;
+        // An emptied top level is counted at once, so that rows appended
+        // to it are counted as they come instead of all over again.
+        F_TreeListView->f_shownRowCount =
+            this == F_TreeListView->F_Items && Count() == 0 ? GetRealItemCount({}) : -1;
     }
     TShownRowsCache& rows = F_TreeListView->f_shownRows;
     switch (typ) {

@@ -34,6 +34,7 @@ public:
     using TTreeListView::f_RedrawBlock;
     using TTreeListView::f_searchMarkItem;
     using TTreeListView::f_searchMarkVisible;
+    using TTreeListView::f_shownRowCount;
     using TTreeListView::InternOptions_tlio;
     using TTreeListView::TreeColumnIndentation;
     using TTreeListView::usableHeight;

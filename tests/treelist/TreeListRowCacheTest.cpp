@@ -49,6 +49,10 @@ protected:
         ASSERT_EQ(items()->GetItemWithRealIndex(int32_t(rows.size()), {}), nullptr) << "step " << step;
         ASSERT_EQ(items()->GetItemWithRealIndex(int32_t(all.size()), collapsedToo), nullptr) << "step " << step;
         ASSERT_EQ(items()->GetRealItemCount({}), int32_t(rows.size()) + 1) << "step " << step;
+        // The count the scroll range comes from, when the view keeps one.
+        if (view->f_shownRowCount >= 0) {
+            ASSERT_EQ(view->f_shownRowCount, int32_t(rows.size()) + 1) << "step " << step;
+        }
 
         // A page down and up from a few shown rows.
         for (int k = 0; k < 4 && !rows.empty(); ++k) {
@@ -125,6 +129,35 @@ TEST_F(RowCacheTest, AnswersAsAWalkOfTheTreeAfterRandomEditsScrollsAndSelections
                 ASSERT_TRUE(item->Selected()) << "step " << step;
                 ASSERT_EQ(view->selCount(), 1) << "step " << step;
             }
+        }
+        checkAnswers(step);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Lists emptied (at once or in batches, the top level or an item's
+// children) and filled again, rows with and without children, expanded or
+// not: every answer as a walk of the tree gives it.
+TEST_F(RowCacheTest, ListsEmptiedAndFilledAgainAnswerAsAWalkOfTheTree)
+{
+    for (int step = 0; step < 600; ++step) {
+        const int what = pick(10);
+        TTreeListItem* item = anyItem();
+        if (what == 0) {
+            items()->Clear();
+        } else if (what == 1) {
+            items()->ClearInBatches([] { return true; }, 1 + pick(4));
+        } else if (what == 2 && item) {
+            item->SubItems()->Clear();
+        } else if (what == 3 && item) {
+            item->SetExpanded(!item->Expanded());
+        } else if (what == 4) {
+            view->sort();
+        } else {
+            TTreeListItems* list = item && what % 3 == 0 ? item->SubItems() : items();
+            for (int k = 1 + pick(6); k > 0; --k)
+                list->Add(QStringLiteral("r%1").arg(pick(40)));
         }
         checkAnswers(step);
         if (HasFatalFailure())
