@@ -71,52 +71,59 @@ private:
     bool FBefore;
 };
 
-// One entry of the folder being listed, with the texts of its row.
+// One entry of the folder being listed: its name, kind and the texts of
+// its row, the texts as numbers the listing's texts know them by (0: none).
 struct TListedEntry {
     QString Name;
     int32_t Kind;
-    QString Size;
-    QString Date;
-    QString Attributes;
+    int32_t Size;
+    int32_t Date;
+    int32_t Attributes;
 };
 
 // The size, date and attribute texts of one listing, each made once per
 // value: the entries of a folder share few of them, and their rows then
-// share the texts too.
+// share the texts too. An entry holds a number for each text, which keeps
+// it small and saves counting references to a text once per entry.
 class TListingTexts {
 public:
-    explicit TListingTexts(const TFrmSFTP* Form) : FForm(Form) {}
+    explicit TListingTexts(const TFrmSFTP* Form) : FForm(Form), FTexts(1) {}
 
-    const QString& Size(int64_t Bytes)
+    int32_t Size(int64_t Bytes)
     {
-        auto it = FSizes.find(Bytes);
-        if (it == FSizes.end())
-            it = FSizes.insert(Bytes, FForm->FormatFileSize(Bytes));
-        return *it;
+        return numberOf(FSizes, Bytes, [&] { return FForm->FormatFileSize(Bytes); });
     }
     // The text shows whole seconds, so the entries of one second share it.
-    const QString& Date(TDateTime Stamp)
+    int32_t Date(TDateTime Stamp)
     {
         const int64_t second = std::llround(Stamp * MSecsPerDay) / 1000;
-        auto it = FDates.find(second);
-        if (it == FDates.end())
-            it = FDates.insert(second, DateTimeToStr(double(second) / SecsPerDay));
-        return *it;
+        return numberOf(FDates, second, [&] { return DateTimeToStr(double(second) / SecsPerDay); });
     }
-    const QString& Attributes(int32_t Attr)
+    int32_t Attributes(int32_t Attr)
     {
         const int32_t shown = Attr & (faReadOnly | faHidden | faSysFile | faArchive);
-        auto it = FAttributes.find(shown);
-        if (it == FAttributes.end())
-            it = FAttributes.insert(shown, AttributeLetters(shown));
+        return numberOf(FAttributes, shown, [&] { return AttributeLetters(shown); });
+    }
+    // The text known by Number; 0 gives the empty text.
+    const QString& Text(int32_t Number) const { return FTexts[size_t(Number)]; }
+
+private:
+    template <typename Key, typename Make>
+    int32_t numberOf(QHash<Key, int32_t>& Numbers, Key Value, Make make)
+    {
+        auto it = Numbers.find(Value);
+        if (it == Numbers.end()) {
+            FTexts.push_back(make());
+            it = Numbers.insert(Value, int32_t(FTexts.size() - 1));
+        }
         return *it;
     }
 
-private:
     const TFrmSFTP* FForm;
-    QHash<int64_t, QString> FSizes;
-    QHash<int64_t, QString> FDates;
-    QHash<int32_t, QString> FAttributes;
+    std::vector<QString> FTexts;
+    QHash<int64_t, int32_t> FSizes;
+    QHash<int64_t, int32_t> FDates;
+    QHash<int32_t, int32_t> FAttributes;
 };
 
 // The entries read, kept in large blocks of a fixed size: growing never
@@ -239,13 +246,13 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
                 continue;
             if (entry.Name == QStringLiteral("..")) {
                 if (!isRoot)
-                    entries.Add({entry.Name, 2, {}, {}, {}});
+                    entries.Add({entry.Name, 2, 0, 0, 0});
                 continue;
             }
             const int32_t attr = entry.Attr();
             const bool folder = attr & faDirectory;
-            entries.Add({entry.Name, folder ? 1 : 0, folder ? QString() : texts.Size(entry.Size()),
-                               texts.Date(entry.TimeStamp()), texts.Attributes(attr)});
+            entries.Add({entry.Name, folder ? 1 : 0, folder ? 0 : texts.Size(entry.Size()), texts.Date(entry.TimeStamp()),
+                         texts.Attributes(attr)});
             if (!passWhenDue(TListingStep::Reading)) {
                 FindClose(entry);
                 return true;
@@ -286,13 +293,15 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         if (e.Kind == 2)
             AddRow(view, {e.Name}, QStringLiteral("2"));
         else if (e.Kind == 1)
-            AddRow(view, {e.Name, QStringLiteral("Folder"), QString(), e.Date, e.Attributes}, QStringLiteral("1"));
+            AddRow(view, {e.Name, QStringLiteral("Folder"), QString(), texts.Text(e.Date), texts.Text(e.Attributes)},
+                   QStringLiteral("1"));
         else
-            AddRow(view, {e.Name, QString(), e.Size, e.Date, e.Attributes}, QStringLiteral("0"));
+            AddRow(view, {e.Name, QString(), texts.Text(e.Size), texts.Text(e.Date), texts.Text(e.Attributes)},
+                   QStringLiteral("0"));
         const bool folder = e.Kind == 1;
-        // The row holds the texts now: the entry lets go of them here, so
-        // that freeing a million entries is not one stretch after the rows.
-        e = {};
+        // The row holds the name now: the entry lets go of it here, so that
+        // freeing a million entries is not one stretch after the rows.
+        e.Name = QString();
         if ((folder || GetTickCount() - lastPass >= kListingPassInterval) && !passMessages(TListingStep::Adding))
             return true;
     }
