@@ -50,23 +50,35 @@ QString DecodeUtf8(QByteArrayView bytes, char16_t (*invalidByte)(unsigned char b
     const qsizetype n = bytes.size();
     QString out;
     out.reserve(n);
+    if (n == 0)
+        return out;
+    // No sequence gives more code units than it has bytes: the text is
+    // written in place and cut to its length at the end.
+    out.resize(n);
+    char16_t* units = reinterpret_cast<char16_t*>(out.data());
+    qsizetype k = 0;
     qsizetype i = 0;
     while (i < n) {
+        if (p[i] < 0x80) {
+            units[k++] = p[i++];
+            continue;
+        }
         char32_t cp = 0;
         const int len = validSequence(p + i, n - i, cp);
         if (len == 0) {
-            out.append(QChar(invalidByte(p[i])));
+            units[k++] = invalidByte(p[i]);
             ++i;
         } else {
             if (cp >= 0x10000) {
-                out.append(QChar(QChar::highSurrogate(cp)));
-                out.append(QChar(QChar::lowSurrogate(cp)));
+                units[k++] = QChar::highSurrogate(cp);
+                units[k++] = QChar::lowSurrogate(cp);
             } else {
-                out.append(QChar(char16_t(cp)));
+                units[k++] = char16_t(cp);
             }
             i += len;
         }
     }
+    out.resize(k);
     return out;
 }
 

@@ -32,11 +32,15 @@ TEST(FileName, DecodesValidUtf8AndEscapesEveryStrayByteLosslessly)
         {"encoded surrogate", "\xED\xB2\x80", Utf16Units({0xDCED, 0xDCB2, 0xDC80})},
         {"above U+10FFFF", "\xF4\x90\x80\x80", Utf16Units({0xDCF4, 0xDC90, 0xDC80, 0xDC80})},
         {"valid after invalid", "\xFF\xC3\xA9", Utf16Units({0xDCFF, 0x00E9})},
+        {"empty", "", QString()},
+        {"mixed", "a\xF0\x9F\x98\x80" "b\xC3\xA9\xFF" "z.txt",
+         Utf16Units({u'a', 0xD83D, 0xDE00, u'b', 0x00E9, 0xDCFF, u'z', u'.', u't', u'x', u't'})},
     };
     for (const CodecCase& c : cases) {
         SCOPED_TRACE(c.label);
         const QString decoded = FileNameFromBytes(c.bytes);
         EXPECT_EQ(decoded, c.text);
+        EXPECT_EQ(decoded.size(), c.text.size());
         QByteArray encoded;
         ASSERT_TRUE(FileNameToBytes(decoded, encoded));
         EXPECT_EQ(encoded, c.bytes);
