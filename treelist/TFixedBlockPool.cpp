@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -31,6 +32,23 @@ void unpoison(void* block, size_t size)
 #endif
 }
 
+// Holds a pool's flag while it lives.
+class TPoolLock {
+public:
+    explicit TPoolLock(std::atomic_flag& Busy) : FBusy(Busy)
+    {
+        while (FBusy.test_and_set(std::memory_order_acquire))
+            while (FBusy.test(std::memory_order_relaxed))
+                std::this_thread::yield();
+    }
+    ~TPoolLock() { FBusy.clear(std::memory_order_release); }
+    TPoolLock(const TPoolLock&) = delete;
+    TPoolLock& operator=(const TPoolLock&) = delete;
+
+private:
+    std::atomic_flag& FBusy;
+};
+
 } // namespace
 
 TFixedBlockPool::TFixedBlockPool(size_t blockSize) : FBlockSize(std::max(blockSize, sizeof(void*))) {}
@@ -45,7 +63,7 @@ TFixedBlockPool::~TFixedBlockPool()
 
 void* TFixedBlockPool::Allocate()
 {
-    std::lock_guard<std::mutex> guard(FLock);
+    const TPoolLock held(FBusy);
 #if defined(__SANITIZE_ADDRESS__)
     if (FQuarantine.size() > quarantineBlocks) {
         void* block = FQuarantine.front();
@@ -91,7 +109,7 @@ void TFixedBlockPool::Release(void* block)
 {
     if (!block)
         return;
-    std::lock_guard<std::mutex> guard(FLock);
+    const TPoolLock held(FBusy);
 #if defined(__SANITIZE_ADDRESS__)
     poison(block, FBlockSize);
     FQuarantine.push_back(block);

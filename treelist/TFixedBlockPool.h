@@ -9,7 +9,7 @@
 
 #include <cstddef>
 #include <deque>
-#include <mutex>
+#include <atomic>
 #include <new>
 #include <vector>
 
@@ -30,7 +30,10 @@ public:
 private:
     void* carve();
 
-    std::mutex FLock;
+    // Taken for a few instructions at a time: a flag spun on costs less
+    // than a mutex, which a listing of a million rows takes and releases
+    // some fourteen million times.
+    std::atomic_flag FBusy;
     size_t FBlockSize;
     void* FFreeList = nullptr;
     char* FNext = nullptr;

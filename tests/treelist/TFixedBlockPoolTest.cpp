@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -53,6 +54,37 @@ TEST(TFixedBlockPoolTest, AReleasedBlockIsReused)
 #else
     EXPECT_EQ(pool.Allocate(), first) << "reused at once";
 #endif
+}
+
+// Threads taking and giving back blocks of one pool at the same time never
+// get a block another holds: each finds its own marks intact in all it holds.
+TEST(TFixedBlockPoolTest, ThreadsAllocatingAndReleasingAtOnceHoldDistinctBlocks)
+{
+    constexpr size_t size = 32;
+    TFixedBlockPool pool(size);
+    constexpr int threads = 4;
+    std::vector<int> damaged(threads, 0);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                std::vector<char*> held;
+                for (int i = 0; i < 2000; ++i) {
+                    held.push_back(static_cast<char*>(pool.Allocate()));
+                    std::memset(held.back(), 'A' + t, size);
+                }
+                for (char* block : held)
+                    for (size_t k = 0; k < size; ++k)
+                        damaged[size_t(t)] += block[k] != char('A' + t);
+                for (char* block : held)
+                    pool.Release(block);
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (int t = 0; t < threads; ++t)
+        EXPECT_EQ(damaged[size_t(t)], 0) << "thread " << t;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
