@@ -10,6 +10,7 @@
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/FindFile.h"
 #include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/Prefetch.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/wcl/TApplication.h"
@@ -286,9 +287,9 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
         // The entries are read in an order of their own: each is asked for
         // from memory a few rows ahead, and its name a few rows after that.
         if (i + kReadAhead < order.size())
-            __builtin_prefetch(&entries.At(order[i + kReadAhead].Index), 1);
+            Prefetch<true>(&entries.At(order[i + kReadAhead].Index));
         if (i + kReadAhead / 2 < order.size())
-            __builtin_prefetch(entries.At(order[i + kReadAhead / 2].Index).Name.constData());
+            Prefetch(entries.At(order[i + kReadAhead / 2].Index).Name.constData());
         TListedEntry& e = entries.At(order[i].Index);
         if (e.Kind == 2)
             AddRow(view, {e.Name}, QStringLiteral("2"));

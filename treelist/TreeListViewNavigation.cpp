@@ -4,6 +4,7 @@
 #include "treelist/TreeListView.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Prefetch.h"
 #include "platform/wcl/TBitmap.h"
 #include "platform/wcl/TImageList.h"
 
@@ -40,9 +41,9 @@ TTreeListItem* itemAt(const TTreeListItems* list, TRealItemCounting countTyp, in
         // The items lie scattered in memory: ask for those a few places
         // ahead, and for the child lists of nearer ones, before they are read.
         if (i + 16 < count)
-            __builtin_prefetch(list->Get(i + 16));
+            Prefetch(list->Get(i + 16));
         if (i + 8 < count)
-            __builtin_prefetch(list->Get(i + 8)->SubItems());
+            Prefetch(list->Get(i + 8)->SubItems());
         TTreeListItem* current = list->Get(i);
         if (remaining == 0)
             return current;
