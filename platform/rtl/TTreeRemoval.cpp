@@ -41,17 +41,25 @@ bool TTreeRemoval::Empty(const TFolderHandle& Folder, const QByteArray& Path)
 void TTreeRemoval::Remove(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path)
 {
     struct stat st {};
-    if (!Status(Parent, Name, Path, st) || (!S_ISDIR(st.st_mode) && Keeps(FileIdentityOf(st), Path)))
+    if (!Status(Parent, Name, Path, st))
         return;
-    if (!S_ISDIR(st.st_mode) || !RemoveTree(Parent, Name, Path))
+    // A folder that turns out to be no folder any more (another program put
+    // something else under its name) is judged by what the name holds now.
+    if (S_ISDIR(st.st_mode) &&
+        (RemoveTree(Parent, Name, Path) || !Status(Parent, Name, Path, st) || S_ISDIR(st.st_mode)))
+        return;
+    if (!Keeps(FileIdentityOf(st), Path))
         RemoveEntry(Parent, Name, Path);
 }
 
 void TTreeRemoval::RemoveFolder(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path)
 {
     struct stat st {};
-    if (Status(Parent, Name, Path, st) &&
-        ((S_ISDIR(st.st_mode) && !RemoveTree(Parent, Name, Path)) || S_ISLNK(st.st_mode)))
+    if (!Status(Parent, Name, Path, st))
+        return;
+    if (S_ISDIR(st.st_mode) && (RemoveTree(Parent, Name, Path) || !Status(Parent, Name, Path, st)))
+        return;
+    if (S_ISLNK(st.st_mode))
         RemoveEntry(Parent, Name, Path);
 }
 

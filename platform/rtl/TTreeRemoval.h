@@ -47,7 +47,7 @@ private:
     bool Status(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path, struct stat& St);
     // Empties and removes a folder; false when the entry has turned out to
     // be no folder (something else put another entry in its place), so that
-    // it goes as itself.
+    // the caller judges what its name holds now.
     bool RemoveTree(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
     void RemoveEntry(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
 };

@@ -4,6 +4,7 @@
 #include "ChosenRowsTest.h"
 #include "MessagePasses.h"
 #include "platform/wcl/NextWindow.h"
+#include "support/FaultGuard.h"
 
 #include "app/USFTP.h"
 #include "platform/rtl/FileAttributes.h"
@@ -401,6 +402,29 @@ TEST_F(DeleteTest, AChosenFolderReplacedBeforeItsTurnTakesNothingElseWithIt)
     EXPECT_FALSE(OnDisk(QStringLiteral("z")));
     EXPECT_EQ(QFileInfo(PathOf(QStringLiteral("outside/keep.txt"))).size(), 6);
     EXPECT_EQ(RowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("outside"), QStringLiteral("y")}));
+}
+
+// A chosen folder that another program moves away while it is emptied,
+// putting a file under its name: that file is not the folder chosen.
+TEST_F(DeleteTest, AFileThatTakesAChosenFolderNameWhileItIsEmptiedStays)
+{
+    MakeFile(QStringLiteral("y/in.txt"), 3);
+    ListDir();
+    Choose({QStringLiteral("y")});
+    auto run = AnswerDialogs({QStringLiteral("Yes")});
+    const QString y = PathOf(QStringLiteral("y"));
+    TFaultGuard fault({TFaultPoint::FolderRead, y, 1, 0, [&] {
+                           ASSERT_TRUE(QDir().rename(y, PathOf(QStringLiteral("away"))));
+                           MakeFile(QStringLiteral("y"), 5);
+                       }});
+
+    Form->AcDeleteExecute(nullptr);
+
+    EXPECT_EQ(run->Answered(), 1);
+    const QFileInfo left(y);
+    EXPECT_TRUE(left.isFile());
+    EXPECT_EQ(left.size(), 5);
+    EXPECT_EQ(RowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("away"), QStringLiteral("y")}));
 }
 
 TEST_F(DeleteTest, NothingWithoutTheListsPane)

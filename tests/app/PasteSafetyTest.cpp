@@ -254,6 +254,29 @@ TEST_F(PasteSafetyTest, AFolderSwappedForALinkDuringTheCopyNeverLeadsItOutOfTheT
     EXPECT_EQ(QFileInfo(sub).symLinkTarget(), outside.path());
 }
 
+TEST_F(PasteSafetyTest, AFileAnotherProgramPutsInPlaceOfACutSubFolderWhileItIsRemovedStays)
+{
+    MakeFolder(u"src/tree/sub"_qs);
+    Write(PathOf(u"src/tree/sub/inner"_qs), "inner");
+    MakeFolder(u"dst"_qs);
+    CopyList(u"src"_qs, {u"tree"_qs}, true, u"dst"_qs);
+    // The copy reads sub first; while the removal of the cut source empties
+    // it, another program moves it away and saves a file under its name.
+    const QString sub = PathOf(u"src/tree/sub"_qs);
+    TFaultGuard fault({TFaultPoint::FolderRead, sub, 2, 0, [&] {
+                           ASSERT_EQ(::rename(sub.toUtf8().constData(), PathOf(u"src/away"_qs).toUtf8().constData()), 0);
+                           Write(sub, "precious");
+                       }});
+    {
+        TNoDialogGuard guard;
+        Paste();
+    }
+    EXPECT_EQ(Snapshot(PathOf(u"dst/tree"_qs)), (QMap<QString, QByteArray>{{u"sub"_qs, "<dir>"}, {u"sub/inner"_qs, "inner"}}));
+    // The file was not what the copy copied: the cut leaves it.
+    EXPECT_EQ(Snapshot(PathOf(u"src/tree"_qs)), (QMap<QString, QByteArray>{{u"sub"_qs, "precious"}}));
+    EXPECT_EQ(LogLines(), QStringList{sub + u" changed during the copy and was not removed"_qs});
+}
+
 TEST_F(PasteSafetyTest, ATreeDeeperThanThePathLimitIsMovedWhole)
 {
     MakeFolder(u"src/deep"_qs);
