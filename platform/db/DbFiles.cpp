@@ -50,6 +50,25 @@ void syncFolderOf(const QString& name)
     syncBytes(folder, FileNameFromBytes(folder), O_RDONLY | O_DIRECTORY);
 }
 
+// Whether Entry is a name CreateDbTempFile gives beside Name ("-new-" and
+// six letters or digits), the one name an earlier version gave ("-new"),
+// or the journal of either.
+bool isLeftover(QByteArrayView Entry, const QByteArray& Name)
+{
+    constexpr QByteArrayView journal("-journal");
+    if (Entry.endsWith(journal))
+        Entry.chop(journal.size());
+    const QByteArray temp = Name + TempInfix;
+    if (Entry == QByteArrayView(temp))
+        return true;
+    if (Entry.size() != temp.size() + 7 || !Entry.startsWith(temp + '-'))
+        return false;
+    for (const char c : Entry.last(6))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
 void removeIfThere(const QString& name)
 {
     if (::unlink(DbSystemFileName(name).constData()) != 0 && errno != ENOENT)
@@ -103,14 +122,13 @@ void RemoveDbLeftovers(const QString& FileName)
 {
     QByteArray folder, name;
     splitPath(DbSystemFileName(FileName), folder, name);
-    const QByteArray prefix = name + TempInfix;
     DIR* dir = ::opendir(folder.constData());
     if (!dir)
         raiseErrno("read the folder of", FileName, errno);
     const int fd = ::dirfd(dir);
     int error = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!QByteArrayView(entry->d_name).startsWith(prefix))
+        if (!isLeftover(QByteArrayView(entry->d_name), name))
             continue;
         // A folder under such a name is no leftover of ours.
         if (::unlinkat(fd, entry->d_name, 0) != 0 && errno != ENOENT && errno != EISDIR && !error)

@@ -19,9 +19,10 @@ QString ResolveDbFileName(const QString& FileName);
 QString CreateDbTempFile(const QString& FileName);
 // Removes a temporary file and its journal; what is already gone is fine.
 void RemoveDbTempFile(const QString& Temp) noexcept;
-// Removes every temporary file that interrupted earlier runs left beside
-// FileName. Only while FileName's lock is held exclusively: then no other
-// run is writing one.
+// Removes every temporary file (and its journal) that interrupted earlier
+// runs left beside FileName, known by the exact names they are given: other
+// files beside it stay. Only while FileName's lock is held exclusively: then
+// no other run is writing one.
 void RemoveDbLeftovers(const QString& FileName);
 // Flushes the file's contents to the disk.
 void SyncDbFile(const QString& FileName);

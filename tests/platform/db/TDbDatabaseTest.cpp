@@ -221,6 +221,25 @@ TEST_F(DbTest, CreateDatabaseNeverOverwritesAFile)
     EXPECT_FALSE(QFileInfo::exists(Path(u"nopw.abs-new"_qs)));
 }
 
+// Only what a creation or conversion itself leaves behind is cleared away
+// by the next one; the user's files beside the database stay.
+TEST_F(DbTest, CreationAndConversionLeaveOtherFilesBesideTheDatabase)
+{
+    const QString file = Path(u"quillon.abs"_qs);
+    const QStringList others = {u"quillon.abs-newer"_qs, u"quillon.abs-new.bak"_qs, u"quillon.abs-new-copy-of-may"_qs,
+                                u"quillon.abs-new-journal.txt"_qs, u"quillon.abs-new-ab.def"_qs};
+    for (const QString& other : others)
+        WriteFile(Path(other), other.toUtf8());
+    CreateDatabase(file, 4096).reset();
+    auto db = MakeDatabase(file);
+    QString log;
+    EXPECT_TRUE(db->ChangeDatabaseSettings(log, false, QString::fromUtf16(Password), craRijndael_128, 9216, 8, 500));
+    for (const QString& other : others) {
+        SCOPED_TRACE(other.toStdString());
+        EXPECT_EQ(ReadFile(Path(other)), other.toUtf8());
+    }
+}
+
 TEST_F(DbTest, SettingsOfAnOpenDatabaseAreRefusedAndNamesAreUnique)
 {
     const QString file = Path(u"quillon.abs"_qs);
