@@ -165,10 +165,12 @@ void release(TEntry* entry, TDbLockMode mode)
     if (entry->Shared > 0 || entry->Exclusive > 0)
         return;
     // The last holder anywhere removes the file; one that waits for it
-    // meanwhile sees it gone once it has the lock, and starts again.
+    // meanwhile sees it gone once it has the lock, and starts again. The
+    // lock files made here stay empty: a file with content under the name
+    // is someone else's and stays.
     struct stat now;
     if (::flock(entry->Fd, LOCK_EX | LOCK_NB) == 0 && ::stat(entry->Path.constData(), &now) == 0 &&
-        now.st_dev == entry->Device && now.st_ino == entry->Inode)
+        now.st_dev == entry->Device && now.st_ino == entry->Inode && now.st_size == 0)
         ::unlink(entry->Path.constData());
     ::close(entry->Fd);
     std::erase_if(registry(), [entry](const auto& e) { return e.get() == entry; });

@@ -129,4 +129,19 @@ TEST_F(DbFileLockTest, InOneProcessTheLockIsCountedPerFile)
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"link.abs"_qs, u"quillon.abs"_qs}));
 }
 
+// The lock files this program makes stay empty; a file of the user's that
+// happens to have the lock's name is used as the lock but never removed.
+TEST_F(DbFileLockTest, AFileWithContentUnderTheLocksNameStays)
+{
+    WriteFile(LockFile(), "the user's notes");
+    for (const TDbLockMode mode : {dlmShared, dlmExclusive}) {
+        SCOPED_TRACE(int(mode));
+        { const TDbFileLock lock(FFile, mode); }
+        auto db = MakeDatabase(FFile);
+        db->Open();
+        db->Close();
+        ASSERT_EQ(ReadFile(LockFile()), QByteArray("the user's notes"));
+    }
+}
+
 } // namespace
