@@ -21,6 +21,9 @@ enum class TFaultPoint {
                  // Path is the target
     FindHoles,   // asking a file where its holes lie (a file system that
                  // does not tell); Path is the file
+    ModeChange,  // giving a written file its permission bits (a file system
+                 // that keeps none, such as FAT); Path is the file as the
+                 // caller named it
 };
 
 // The hook returns the system error number to fail with, or 0 to let the

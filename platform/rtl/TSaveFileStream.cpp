@@ -219,8 +219,15 @@ bool TSaveFileStream::Commit(uint32_t Mode)
         Fail(EBADF);
     // A Commit after the name was found taken finds the file closed.
     if (FHandle >= 0) {
-        if (fchmod(FHandle, mode_t(Mode)) != 0)
-            Fail(errno);
+        // A file system that keeps no permission bits of its own (FAT,
+        // exFAT, a share without them) refuses to change them: the copy
+        // still goes in place, with the bits it gives every file there, as
+        // a copied folder does.
+        int err = InjectedFault(TFaultPoint::ModeChange, FFileName);
+        if (err == 0 && fchmod(FHandle, mode_t(Mode)) != 0)
+            err = errno;
+        if (err != 0 && err != EPERM && err != EOPNOTSUPP)
+            Fail(err);
         // An existing file is only replaced by bytes that are on the disk.
         if (FTarget.Size >= 0)
             Flush(FHandle);

@@ -354,3 +354,37 @@ TEST(TSaveFileStream, AFileIsReplacedOnlyOnceTheCopyIsOnTheDiskAndANewOneIsNotFl
             return;
     }
 }
+
+TEST(TSaveFileStream, AFileSystemThatKeepsNoPermissionBitsStillTakesTheFile)
+{
+    struct Case {
+        int Error; // the mode change's answer
+        bool Placed;
+    };
+    // A refusal of the bits themselves places the file; any other failure
+    // keeps the old target.
+    const Case cases[] = {{EPERM, true}, {EOPNOTSUPP, true}, {EIO, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Error);
+        TempTree t;
+        t.File("target", "old");
+        int asked = 0;
+        const THookGuard hook([&](TFaultPoint Point, const QString&) {
+            asked += Point == TFaultPoint::ModeChange;
+            return Point == TFaultPoint::ModeChange ? c.Error : 0;
+        });
+        {
+            TSaveFileStream stream(t.Path(u"target"_qs));
+            stream.WriteBuffer("new", 3);
+            if (c.Placed) {
+                EXPECT_TRUE(stream.Commit(0644));
+            } else {
+                EXPECT_THROW((void)stream.Commit(0644), EFCreateError);
+            }
+        }
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(ReadRaw(t.Raw("target")), c.Placed ? QByteArray("new") : QByteArray("old"));
+        EXPECT_EQ(Names(t), QStringList{u"target"_qs});
+        ASSERT_FALSE(HasFailure());
+    }
+}
