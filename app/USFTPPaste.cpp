@@ -12,6 +12,8 @@
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SymLink.h"
+#include "platform/rtl/SyncFileSystem.h"
+#include "platform/rtl/SysError.h"
 #include "platform/rtl/TDirectory.h"
 #include "platform/rtl/TFile.h"
 #include "platform/rtl/TStrings.h"
@@ -30,6 +32,16 @@ namespace {
 const QString LineBreak = QStringLiteral("\n\r");
 // The log line's end for a cut source that is not removed.
 const QString ChangedDuringTheCopy = QStringLiteral(" changed during the copy and was not removed");
+
+// A cut source goes only once its copy is on the disk: a copy is not
+// flushed as it is written, and a power cut soon after the source went
+// could leave neither. Null when it is; else the log line for the source,
+// which stays.
+QString CopyNotOnTheDisk(const QString& Source, const QString& Target)
+{
+    const int err = SyncFileSystemOf(Target);
+    return err == 0 ? QString() : Source + u" was not removed: its copy could not be put on the disk ("_qs + SysErrorMessage(err) + u")"_qs;
+}
 
 // Raised into the worker by a synchronous call once the window is going:
 // the worker ends without touching it again.
@@ -169,8 +181,10 @@ void TFrmSFTP::PasteWorker()
 
         // A cut source goes only while it is still what was copied: another
         // program may have changed or replaced it meanwhile.
-        auto removeCutSource = [&](const QString& Source, const TFileIdentity& Copied) {
-            if (FileIdentityOf(Source) == Copied)
+        auto removeCutSource = [&](const QString& Source, const QString& Target, const TFileIdentity& Copied) {
+            if (const QString notOnTheDisk = CopyNotOnTheDisk(Source, Target); !notOnTheDisk.isNull())
+                addLogLine(notOnTheDisk);
+            else if (FileIdentityOf(Source) == Copied)
                 TFile::Delete(Source);
             else
                 addLogLine(Source + ChangedDuringTheCopy);
@@ -251,7 +265,7 @@ void TFrmSFTP::PasteWorker()
                     if (ended)
                         return;
                     if (placed && CopyRunning)
-                        removeCutSource(source, link);
+                        removeCutSource(source, newFileName, link);
                     continue;
                 }
                 TFileIdentity copied;
@@ -267,7 +281,7 @@ void TFrmSFTP::PasteWorker()
                 // Only a copy that ran to its last byte and took the
                 // target's place lets the source go.
                 if (cut && CopyRunning && copied.Size >= 0)
-                    removeCutSource(source, copied);
+                    removeCutSource(source, newFileName, copied);
             } else {
                 bool goOn = true;
                 onUserInterface([&] {
@@ -277,12 +291,17 @@ void TFrmSFTP::PasteWorker()
                         if (!goOn)
                             PanelProgress->Hide();
                     } else if (cut && CopyRunning) {
+                        auto addLine = [](const QString& Line) {
+                            if (TMemo* log = LogMemo())
+                                log->Lines()->Add(Line);
+                        };
                         // Only what was copied goes: a file another program
                         // changed or added meanwhile stays, with its folders.
-                        TDirectory::Delete(source, copied, [](const QString& Kept) {
-                            if (TMemo* log = LogMemo())
-                                log->Lines()->Add(Kept + ChangedDuringTheCopy);
-                        });
+                        if (const QString notOnTheDisk = CopyNotOnTheDisk(source, newFileName); !notOnTheDisk.isNull())
+                            addLine(notOnTheDisk);
+                        else
+                            TDirectory::Delete(source, copied,
+                                               [&](const QString& Kept) { addLine(Kept + ChangedDuringTheCopy); });
                     }
                 });
                 if (!goOn)

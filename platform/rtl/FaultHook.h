@@ -24,6 +24,8 @@ enum class TFaultPoint {
     ModeChange,  // giving a written file its permission bits (a file system
                  // that keeps none, such as FAT); Path is the file as the
                  // caller named it
+    FileSystemSync, // putting a file system's written data on the disk
+                    // before a move removes its source; Path is the target
 };
 
 // The hook returns the system error number to fail with, or 0 to let the

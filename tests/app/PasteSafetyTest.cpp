@@ -372,3 +372,62 @@ TEST_F(PasteSafetyTest, StopGivesTheKeyboardBackToTheFileList)
     EXPECT_EQ(ReadAll(PathOf(u"dst/big"_qs)), QByteArray("<missing>"));
     ExpectKeysReachTheList(List());
 }
+
+TEST_F(PasteSafetyTest, ACutSourceGoesOnlyOnceItsCopyIsOnTheDisk)
+{
+    struct Case {
+        const char* Name;
+        int Error; // putting the target's file system on the disk
+        bool Cut;
+    };
+    const Case cases[] = {
+        {"file", 0, true},  {"link", 0, true},  {"folder", 0, true},    {"file", EIO, true},
+        {"link", EIO, true}, {"folder", EIO, true}, {"file", 0, false}, {"folder", 0, false},
+    };
+    // Whether anything, a link included, has the name.
+    auto exists = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(path.toUtf8().constData(), &st) == 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + (c.Cut ? " cut" : " copied") + ", error " + std::to_string(c.Error));
+        const QString name = QString::fromLatin1(c.Name);
+        const QString source = PathOf(u"src/"_qs + name);
+        const QString target = PathOf(u"dst/"_qs + name);
+        MakeFolder(u"src"_qs);
+        MakeFolder(u"dst"_qs);
+        if (name == u"folder") {
+            MakeFolder(u"src/folder/sub"_qs);
+            Write(source + u"/sub/inner"_qs, "inner");
+        } else if (name == u"link") {
+            ASSERT_EQ(::symlink("elsewhere", source.toUtf8().constData()), 0);
+        } else {
+            Write(source, "content");
+        }
+        const QMap<QString, QByteArray> sources = Snapshot(PathOf(u"src"_qs));
+        CopyList(u"src"_qs, {name}, c.Cut, u"dst"_qs);
+        int asked = 0;
+        bool sourceThere = false;
+        TFaultGuard fault({TFaultPoint::FileSystemSync, target, 1, c.Error, [&] {
+                               ++asked;
+                               sourceThere = exists(source);
+                           }});
+        {
+            TNoDialogGuard guard;
+            Paste();
+        }
+        // Asked once, for a move only, while the source was still there.
+        EXPECT_EQ(asked, c.Cut ? 1 : 0);
+        EXPECT_EQ(sourceThere, c.Cut);
+        EXPECT_EQ(Snapshot(PathOf(u"dst"_qs)), sources);
+        const bool kept = !c.Cut || c.Error != 0;
+        const QMap<QString, QByteArray> none;
+        EXPECT_EQ(Snapshot(PathOf(u"src"_qs)), kept ? sources : none);
+        EXPECT_EQ(LogLines(),
+                  c.Error ? QStringList{source + u" was not removed: its copy could not be put on the disk (Input/output error)"_qs}
+                          : QStringList());
+        ASSERT_FALSE(HasFailure());
+        TDirectory::Delete(PathOf(u"src"_qs), true);
+        TDirectory::Delete(PathOf(u"dst"_qs), true);
+    }
+}
