@@ -284,28 +284,33 @@ void TFrmSFTP::PasteWorker()
                     removeCutSource(source, newFileName, copied);
             } else {
                 bool goOn = true;
+                bool removeSource = false;
+                TFileIdentities copied;
                 onUserInterface([&] {
-                    TFileIdentities copied;
                     if (!CopyLocalDirectory(source, newFileName, u"*.*"_qs, LogMemo(), ProgressCopy, true, &copied)) {
                         goOn = AskToContinue(u"Can not copy: "_qs + source);
                         if (!goOn)
                             PanelProgress->Hide();
-                    } else if (cut && CopyRunning) {
-                        auto addLine = [](const QString& Line) {
-                            if (TMemo* log = LogMemo())
-                                log->Lines()->Add(Line);
-                        };
-                        // Only what was copied goes: a file another program
-                        // changed or added meanwhile stays, with its folders.
-                        if (const QString notOnTheDisk = CopyNotOnTheDisk(source, newFileName); !notOnTheDisk.isNull())
-                            addLine(notOnTheDisk);
-                        else
-                            TDirectory::Delete(source, copied,
-                                               [&](const QString& Kept) { addLine(Kept + ChangedDuringTheCopy); });
+                    } else {
+                        removeSource = cut && CopyRunning;
                     }
                 });
                 if (!goOn)
                     return;
+                // The wait for the disk is the worker's, not the window's.
+                const QString notOnTheDisk = removeSource ? CopyNotOnTheDisk(source, newFileName) : QString();
+                if (!notOnTheDisk.isNull()) {
+                    addLogLine(notOnTheDisk);
+                } else if (removeSource) {
+                    onUserInterface([&] {
+                        // Only what was copied goes: a file another program
+                        // changed or added meanwhile stays, with its folders.
+                        TDirectory::Delete(source, copied, [](const QString& Kept) {
+                            if (TMemo* log = LogMemo())
+                                log->Lines()->Add(Kept + ChangedDuringTheCopy);
+                        });
+                    });
+                }
             }
         }
         finalStep();
