@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
 # scripts/install-deps waits for a package manager that another program is
 # using, says so, and goes on when it is free; with the lock kept past its
-# bound it fails with a clear message and runs nothing. The package manager's
-# lock file is held for real; dpkg-query (one package missing) and apt-get
-# (records its call) are stand-ins, so nothing is installed.
+# bound it fails with a clear message and runs nothing. A lock is held for
+# real, the way the package manager takes it, on stand-ins of its lock files
+# in the test's own folder (the machine's are never touched); dpkg-query
+# (one package missing), apt-get (records its call) and sudo are stand-ins
+# too, so nothing is installed.
 # Arguments: the lock holder program, the checkout.
 set -uo pipefail
 HOLD=$1
 SOURCE=$2
-LOCK=/var/lib/dpkg/lock-frontend
-
-if [ "$(id -u)" -ne 0 ] || [ ! -w "$LOCK" ]; then
-  echo "skipped: holding the package manager's lock needs root"
-  exit 77
-fi
 
 scratch=$(mktemp -d)
 trap 'exec 3>&- 2>/dev/null; rm -rf "$scratch"' EXIT
-mkdir "$scratch/bin"
+mkdir "$scratch/bin" "$scratch/locks"
+# The stand-ins of the package manager's lock files: the first is held, the
+# others are free.
+LOCK=$scratch/locks/lock-frontend
+touch "$LOCK" "$scratch/locks/lock" "$scratch/locks/lists-lock" "$scratch/locks/archives-lock"
+export TESSARAL_DPKG_LOCKS="$LOCK:$scratch/locks/lock:$scratch/locks/lists-lock:$scratch/locks/archives-lock"
 cat >"$scratch/bin/dpkg-query" <<'STUB'
 #!/bin/sh
 # Every package is installed but evilwm.
@@ -30,7 +31,12 @@ cat >"$scratch/bin/apt-get" <<STUB
 # Records the call and whether the holder had let the lock go by then.
 echo "apt-get \$* | holder: \$(tail -n1 "$scratch/holder.out")" >>"$scratch/apt-calls"
 STUB
-chmod +x "$scratch/bin/dpkg-query" "$scratch/bin/apt-get"
+cat >"$scratch/bin/sudo" <<'STUB'
+#!/bin/sh
+# An ordinary user's run asks for no password.
+exec "$@"
+STUB
+chmod +x "$scratch/bin/dpkg-query" "$scratch/bin/apt-get" "$scratch/bin/sudo"
 
 fail() { echo "FAILED: $*"; echo "--- install-deps said:"; cat "$scratch/out"; echo "--- apt-get calls:"; cat "$scratch/apt-calls" 2>/dev/null; exit 1; }
 
