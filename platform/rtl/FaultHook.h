@@ -29,7 +29,8 @@ enum class TFaultPoint {
 };
 
 // The hook returns the system error number to fail with, or 0 to let the
-// operation run. Set it while no other thread uses the file operations.
+// operation run. It may be set while another thread is in the file
+// operations; a call under way keeps the hook it began with.
 using TFaultHook = std::function<int(TFaultPoint Point, const QString& Path)>;
 void SetFaultHook(TFaultHook Hook);
 

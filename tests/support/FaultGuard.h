@@ -20,18 +20,16 @@ struct TFault {
 
 class TFaultGuard {
 public:
-    explicit TFaultGuard(TFault Fault)
-    {
-        auto seen = std::make_shared<int>(0);
-        SetFaultHook([Fault, seen](TFaultPoint Point, const QString& Path) {
-            if (Point != Fault.Point || Path != Fault.Path || ++*seen != Fault.Nth)
-                return 0;
-            if (Fault.Action)
-                Fault.Action();
-            return Fault.Error;
-        });
-    }
-    ~TFaultGuard() { SetFaultHook(nullptr); }
+    explicit TFaultGuard(TFault Fault);
+    // A test that ends early (a failed assertion) may leave a thread inside
+    // Action, held in a TWorkHold declared before the guard: the guard lets
+    // it go and waits (bounded) until it has left Action, so that neither
+    // Action nor what it holds is freed under it.
+    ~TFaultGuard();
     TFaultGuard(const TFaultGuard&) = delete;
     TFaultGuard& operator=(const TFaultGuard&) = delete;
+
+private:
+    struct TState;
+    std::shared_ptr<TState> FState;
 };

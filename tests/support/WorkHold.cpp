@@ -2,13 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+
+namespace {
+
+// Every hold alive, for ReleaseThread.
+std::mutex HoldsMutex;
+std::vector<TWorkHold*> Holds;
+
+} // namespace
+
+TWorkHold::TWorkHold(std::function<bool()> ReleaseWhen) : FReleaseWhen(std::move(ReleaseWhen))
+{
+    std::lock_guard lock(HoldsMutex);
+    Holds.push_back(this);
+}
+
+TWorkHold::~TWorkHold()
+{
+    {
+        std::lock_guard lock(HoldsMutex);
+        std::erase(Holds, this);
+    }
+    std::unique_lock lock(FMutex);
+    FReleased = true;
+    FChanged.notify_all();
+    if (!FChanged.wait_for(lock, std::chrono::milliseconds(WaitLimitMs), [this] { return FHeld.empty(); }))
+        ADD_FAILURE() << "a held thread did not leave its hold within " << WaitLimitMs / 1000.0 << " s";
+}
 
 void TWorkHold::Hold()
 {
     using namespace std::chrono;
     std::unique_lock lock(FMutex);
-    FHeld = true;
+    FHeld.push_back(std::this_thread::get_id());
     FChanged.notify_all();
     const auto limit = steady_clock::now() + milliseconds(WaitLimitMs);
     while (!FReleased) {
@@ -20,7 +48,8 @@ void TWorkHold::Hold()
         }
         FChanged.wait_for(lock, milliseconds(FReleaseWhen ? 2 : 100));
     }
-    FHeld = false;
+    FHeld.erase(std::find(FHeld.begin(), FHeld.end(), std::this_thread::get_id()));
+    FChanged.notify_all();
 }
 
 bool TWorkHold::WaitUntilHeld(const std::string& What)
@@ -38,5 +67,17 @@ void TWorkHold::Release()
 bool TWorkHold::Held() const
 {
     std::lock_guard lock(FMutex);
-    return FHeld;
+    return !FHeld.empty();
+}
+
+void TWorkHold::ReleaseThread(std::thread::id Thread)
+{
+    std::lock_guard lock(HoldsMutex);
+    for (TWorkHold* hold : Holds) {
+        std::lock_guard holdLock(hold->FMutex);
+        if (std::find(hold->FHeld.begin(), hold->FHeld.end(), Thread) != hold->FHeld.end()) {
+            hold->FReleased = true;
+            hold->FChanged.notify_all();
+        }
+    }
 }

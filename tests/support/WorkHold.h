@@ -9,15 +9,18 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 class TWorkHold {
 public:
     // What the hold waits for besides Release, looked at every few
     // milliseconds: for an act that cannot return before the held work
     // ends (deleting the window that waits for its worker).
-    explicit TWorkHold(std::function<bool()> ReleaseWhen = {}) : FReleaseWhen(std::move(ReleaseWhen)) {}
-    // Lets a thread still held go: a test that failed does not hang.
-    ~TWorkHold() { Release(); }
+    explicit TWorkHold(std::function<bool()> ReleaseWhen = {});
+    // Lets a thread still held go and waits (bounded) until it has left:
+    // a test that failed neither hangs nor frees the hold under it.
+    ~TWorkHold();
     TWorkHold(const TWorkHold&) = delete;
     TWorkHold& operator=(const TWorkHold&) = delete;
 
@@ -31,10 +34,14 @@ public:
 
     bool Held() const;
 
+    // Releases every hold that holds Thread now: for a fault guard that
+    // goes while Thread is still in its action.
+    static void ReleaseThread(std::thread::id Thread);
+
 private:
     std::function<bool()> FReleaseWhen;
     mutable std::mutex FMutex;
     std::condition_variable FChanged;
-    bool FHeld = false;
+    std::vector<std::thread::id> FHeld;
     bool FReleased = false;
 };
