@@ -176,12 +176,17 @@ TEST(FolderHandle, APathBeneathIsOpenedOnlyThroughFoldersThatAreNoLinks)
 TEST(TreeRemoval, NoEntryOfTheTreeHasItsModeOrAttributesChanged)
 {
     TempTree t, outside;
-    outside.File("shared", "kept", 0444);
+    // The modes are given once the entries are made: an ordinary user could
+    // not make them otherwise.
+    outside.File("shared", "kept");
     outside.SetDosAttrib("shared", "0x1");
-    t.Dir("tree", 0555);
-    t.Dir("tree/sub", 0500);
+    ASSERT_EQ(::chmod(outside.Raw("shared").constData(), 0444), 0);
+    t.Dir("tree");
+    t.Dir("tree/sub");
     ASSERT_EQ(::link(outside.Raw("shared").constData(), t.Raw("tree/sub/shared").constData()), 0);
     ASSERT_EQ(::link(outside.Raw("shared").constData(), t.Raw("tree/shared").constData()), 0);
+    ASSERT_EQ(::chmod(t.Raw("tree/sub").constData(), 0500), 0);
+    ASSERT_EQ(::chmod(t.Raw("tree").constData(), 0555), 0);
     TInterruptedRemoval removal;
     const TFolderHandle tree = TFolderHandle::Open(t.Path(u"tree"_qs));
     removal.Empty(tree, t.Raw("tree"));
