@@ -135,15 +135,18 @@ void TFileStream::Open(int DirFd, const QByteArray* Name, uint16_t Mode)
         fail(SysErrorMessage(EISDIR));
     if (!S_ISREG(st.st_mode))
         fail(QStringLiteral("Not a regular file"));
-    fcntl(FHandle, F_SETFL, fcntl(FHandle, F_GETFL) & ~O_NONBLOCK);
+    // The status flags are those of the open: no need to read them back.
+    fcntl(FHandle, F_SETFL, flags & ~O_NONBLOCK);
 
     if (!registerOpen({st.st_dev, st.st_ino, access, deniedBy(Mode), this}))
         fail(QStringLiteral("The file is in use by another open that does not share it"));
-    if (create && ftruncate(FHandle, 0) != 0) {
+    if (create && (ftruncate(FHandle, 0) != 0 || fstat(FHandle, &st) != 0)) {
         const int err = errno;
         unregisterOpen(this);
         fail(SysErrorMessage(err));
     }
+    FOpened = FileIdentityOf(st);
+    FMayHaveHoles = int64_t(st.st_blocks) * 512 < int64_t(st.st_size);
 }
 
 TFileStream::~TFileStream()

@@ -6,6 +6,7 @@
 // is its own source, opened without sharing, is refused before it is
 // truncated. Only regular files (links followed) are opened.
 
+#include "platform/rtl/FileIdentity.h"
 #include "platform/rtl/THandleStream.h"
 
 #include <QString>
@@ -35,8 +36,17 @@ public:
     TFileStream(const TFolderHandle& Folder, const QByteArray& Name, const QString& AFileName, uint16_t Mode);
     ~TFileStream() override;
 
+    // The file as it was when the stream opened it.
+    const TFileIdentity& Opened() const { return FOpened; }
+    // Whether the file took less room on the disk than its length when the
+    // stream opened it: only such a file can hold holes.
+    bool MayHaveHoles() const { return FMayHaveHoles; }
+
     QString ClassName() const override { return QStringLiteral("TFileStream"); }
 
 private:
     void Open(int DirFd, const QByteArray* Name, uint16_t Mode);
+
+    TFileIdentity FOpened;
+    bool FMayHaveHoles = false;
 };

@@ -18,43 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// The next stretch of a file from its position: Length bytes of content,
-// or of a hole (read back as zeros). Without word of holes from the file
-// system, all is content.
-struct TSpan {
-    bool Hole;
-    int64_t Length;
-};
-
-TSpan NextSpan(int Fd, int64_t Count, bool& Holes)
-{
-    const off_t at = lseek(Fd, 0, SEEK_CUR);
-    if (!Holes || at < 0)
-        return {false, Count};
-    off_t data = lseek(Fd, at, SEEK_DATA);
-    if (data < 0) {
-        struct stat st {};
-        if (errno != ENXIO || fstat(Fd, &st) != 0) {
-            Holes = false;
-            lseek(Fd, at, SEEK_SET);
-            return {false, Count};
-        }
-        // No content after the position: a hole up to the end.
-        data = std::max(at, st.st_size);
-    }
-    if (data > at) {
-        lseek(Fd, at, SEEK_SET);
-        return {true, std::min<int64_t>(Count, data - at)};
-    }
-    const off_t hole = lseek(Fd, at, SEEK_HOLE);
-    lseek(Fd, at, SEEK_SET);
-    return {false, hole > at ? std::min<int64_t>(Count, hole - at) : Count};
-}
-
-} // namespace
-
 TSaveFileStream::TSaveFileStream(const QString& FileName) : THandleStream(FileName)
 {
     FOwnFolder = TFolderHandle::Open(ExtractFileDir(FileName), true);
@@ -136,32 +99,80 @@ int32_t TSaveFileStream::CopyFrom(TFileStream& Source, int32_t Count)
         RaiseReadError(SysErrorMessage(err));
     if (const int err = InjectedFault(TFaultPoint::FileWrite, FFileName))
         RaiseWriteError(SysErrorMessage(err));
-    if (FHoles && InjectedFault(TFaultPoint::FindHoles, Source.FileName()) != 0)
-        FHoles = false;
+    if (!FCopyStarted) {
+        FCopyStarted = true;
+        // A file that takes as much room as its length holds no hole: it
+        // is copied without asking.
+        FHoles = Source.MayHaveHoles() && InjectedFault(TFaultPoint::FindHoles, Source.FileName()) == 0;
+        if (FHoles && (FRead = Source.Position()) < 0)
+            RaiseReadError(Source.LastErrorReason());
+        FExtentEnd = FRead;
+    }
     int32_t done = 0;
-    while (done < Count) {
-        const TSpan span = NextSpan(Source.Handle(), Count - done, FHoles);
-        if (span.Hole) {
-            SkipHole(Source, span.Length);
-            done += int32_t(span.Length);
+    while (done < Count && !FSourceEnded) {
+        if (FHoles && FRead == FExtentEnd && !FindExtent(Source))
+            break;
+        const int32_t wanted = FHoles ? int32_t(std::min<int64_t>(Count - done, FExtentEnd - FRead)) : Count - done;
+        if (FInHole) {
+            FRead += wanted;
+            done += wanted;
+            if (FRead == FExtentEnd)
+                EndHole();
             continue;
         }
-        const int32_t n = CopyData(Source, int32_t(span.Length));
+        const int32_t n = CopyData(Source, wanted);
+        FRead += n;
         done += n;
-        if (n < span.Length)
-            break;
+        FSourceEnded = n < wanted;
     }
     return done;
 }
 
-void TSaveFileStream::SkipHole(TFileStream& Source, int64_t Length)
+// Learns what lies at FRead: content up to the next hole, or a hole up to
+// the next content or the end. False at the source's end.
+bool TSaveFileStream::FindExtent(TFileStream& Source)
 {
-    if (lseek(Source.Handle(), off_t(Length), SEEK_CUR) < 0)
+    const int fd = Source.Handle();
+    FExtentStart = FRead;
+    FInHole = false;
+    // Finding the next content moves the source there.
+    const off_t data = lseek(fd, off_t(FRead), SEEK_DATA);
+    if (data < 0) {
+        struct stat st {};
+        if (errno != ENXIO || fstat(fd, &st) != 0) {
+            // The file system does not tell: all that is left is content.
+            FHoles = false;
+            if (lseek(fd, off_t(FRead), SEEK_SET) < 0)
+                RaiseReadError(SysErrorMessage(errno));
+            return true;
+        }
+        // No content after FRead: a hole up to the end, or the end.
+        FSourceEnded = st.st_size <= FRead;
+        FInHole = FHoleToEnd = !FSourceEnded;
+        FExtentEnd = std::max<int64_t>(FRead, st.st_size);
+        return !FSourceEnded;
+    }
+    if (data > FRead) {
+        FInHole = true;
+        FHoleToEnd = false;
+        FExtentEnd = data;
+        return true;
+    }
+    const off_t hole = lseek(fd, off_t(FRead), SEEK_HOLE);
+    if (lseek(fd, off_t(FRead), SEEK_SET) < 0)
         RaiseReadError(SysErrorMessage(errno));
-    // The target's length covers the hole, which the file system leaves
-    // unwritten.
-    const off_t end = lseek(FHandle, off_t(Length), SEEK_CUR);
-    if (end < 0 || ftruncate(FHandle, end) != 0)
+    // Without word of its end, the content runs to the end of the file.
+    FExtentEnd = hole > FRead ? int64_t(hole) : INT64_MAX;
+    return true;
+}
+
+// Past a hole of the source: the target's length covers it, which the file
+// system leaves unwritten.
+void TSaveFileStream::EndHole()
+{
+    FInHole = false;
+    const off_t end = lseek(FHandle, off_t(FExtentEnd - FExtentStart), SEEK_CUR);
+    if (end < 0 || (FHoleToEnd && ftruncate(FHandle, end) != 0))
         RaiseWriteError(SysErrorMessage(errno));
 }
 

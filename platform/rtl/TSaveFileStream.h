@@ -47,10 +47,14 @@ public:
     // FileName() is the target's path; the stream is for writing only.
 
     // Appends Count bytes read from Source's position, fewer only when
-    // Source ends first; returns the number appended (0 at Source's end).
-    // The kernel moves them where the file systems allow it, and a hole of
-    // Source stays a hole, taking no room on the disk. Raises EReadError or
-    // EWriteError as ReadBuffer and WriteBuffer do.
+    // Source ends first; returns the number appended (0 at Source's end,
+    // and at every call once it was met). The kernel moves them where the
+    // file systems allow it, and a hole of Source stays a hole, taking no
+    // room on the disk: the calls that go through a hole only count its
+    // bytes, and the target is moved past it once, at its end. Only a
+    // Source that may hold holes (TFileStream::MayHaveHoles) is asked where
+    // they lie. Raises EReadError or EWriteError as ReadBuffer and
+    // WriteBuffer do.
     int32_t CopyFrom(TFileStream& Source, int32_t Count);
 
     // What the target's name held when the stream was made (Size -1:
@@ -79,7 +83,8 @@ private:
     int32_t CopyData(TFileStream& Source, int32_t Count);
     int32_t CopyThroughBuffer(TFileStream& Source, int32_t Count);
     void Flush(int Fd);
-    void SkipHole(TFileStream& Source, int64_t Length);
+    bool FindExtent(TFileStream& Source);
+    void EndHole();
 
     TFolderHandle FOwnFolder; // opened by the stream itself
     int FDirFd = -1;
@@ -88,6 +93,16 @@ private:
     TFileIdentity FTarget;
     bool FFlushed = false; // the bytes are on the disk
     bool FKernelCopy = true;
-    bool FHoles = true; // the source's file system tells its holes
     std::vector<char> FBuffer;
+
+    // Where CopyFrom is in its source: an extent of content or of a hole
+    // from FExtentStart to FExtentEnd, as the file system told.
+    bool FCopyStarted = false;
+    bool FSourceEnded = false;
+    bool FHoles = false; // the source is asked where its holes lie
+    bool FInHole = false;
+    bool FHoleToEnd = false; // no content after it when it was found
+    int64_t FRead = 0;       // the source's offset CopyFrom has reached
+    int64_t FExtentStart = 0;
+    int64_t FExtentEnd = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/TreeSnapshot.h"
 #include "support/WclTest.h"
 #include "support/PrintQString.h"
+#include "support/SparseFiles.h"
 #include "platform/rtl/TempTree.h"
 
 #include "app/USFTP.h"
@@ -227,6 +228,46 @@ TEST_F(CopyRoutines, ClearingTheFlagEndsTheCopyAfterItsCurrentBlockAndLeavesTheT
         if (HasFailure())
             return;
     }
+}
+
+TEST_F(CopyRoutines, AHoleMovesTheBarBlockByBlockAndClearingTheFlagInsideItLeavesTheTarget)
+{
+    const QString source = T.Path(u"source"_qs), target = T.Path(u"target"_qs);
+    const qint64 size = 3 * 61440 + 5;
+    const TSparsePieces layouts[] = {{}, {{0, "start"}}, {{size - 3, "end"}}};
+    for (const TSparsePieces& pieces : layouts) {
+        SCOPED_TRACE(pieces.size() ? pieces[0].first : -1);
+        ASSERT_TRUE(MakeSparse(source, size, pieces));
+        QFile::remove(target);
+        QList<int> positions;
+        TMessagePasses passes([&] {
+            if (positions.isEmpty() || positions.back() != Bar->Position())
+                positions << Bar->Position();
+        });
+        EXPECT_EQ(Copy(source, target), QString());
+        passes.Stop();
+        // As for a file of content, block by block.
+        EXPECT_EQ(positions, (QList<int>{0, 33, 67, 100}));
+        EXPECT_TRUE(SameBytes(source, target));
+    }
+
+    // Cleared while the copy goes through the hole.
+    ASSERT_TRUE(MakeSparse(source, 20 * 61440, {{20 * 61440 - 3, "end"}}));
+    T.File("old", "the old content");
+    int clearedAt = -1;
+    TMessagePasses passes([&] {
+        if (CopyRunning && Bar->Position() > 0) {
+            clearedAt = Bar->Position();
+            CopyRunning = false;
+        }
+    });
+    EXPECT_EQ(Copy(source, T.Path(u"old"_qs)), QString());
+    passes.Stop();
+    // After the first of twenty blocks, all hole, and no further.
+    EXPECT_EQ(clearedAt, 5);
+    EXPECT_EQ(Bar->Position(), 5);
+    EXPECT_EQ(ReadAll(T.Path(u"old"_qs)), QByteArray("the old content"));
+    EXPECT_EQ(TempFiles(T.Root(), u"old"_qs), QStringList());
 }
 
 TEST_F(CopyRoutines, OnAWorkerTheCaptionsAndTheBarAreSetOnTheUserInterfaceThread)

@@ -7,6 +7,7 @@
 #include "PasteTest.h"
 #include "TreeSnapshot.h"
 #include "support/FaultGuard.h"
+#include "support/SparseFiles.h"
 
 #include "platform/rtl/SymLink.h"
 
@@ -50,30 +51,6 @@ void SaveAsAnotherProgram(const QString& Path, const QByteArray& Content)
     ASSERT_EQ(::chmod(Path.toUtf8().constData(), 0640), 0);
     const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, Path.toUtf8().constData(), times, 0), 0);
-}
-
-// A sparse file of Size bytes holding Pieces at their offsets, the rest
-// holes.
-void MakeSparse(const QString& Path, qint64 Size, const QList<QPair<qint64, QByteArray>>& Pieces)
-{
-    const int fd = ::open(Path.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, Size), 0);
-    for (const auto& piece : Pieces)
-        ASSERT_EQ(::pwrite(fd, piece.second.constData(), size_t(piece.second.size()), piece.first), piece.second.size());
-    ::close(fd);
-}
-
-// Whether two files hold the same bytes, read a piece at a time.
-bool SameBytes(const QString& A, const QString& B)
-{
-    QFile a(A), b(B);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
-        return false;
-    while (!a.atEnd())
-        if (a.read(1 << 20) != b.read(1 << 20))
-            return false;
-    return true;
 }
 
 // What a Paste asked and left when the only question was about Target's
@@ -301,23 +278,30 @@ TEST_F(PasteTest, ClosingTheWindowEndsAFolderCopyAtItsNextBlockAndTheCutKeepsIts
 
 TEST_F(PasteTest, HolesOfASparseFileStayHolesWithTheSameBytesReadBack)
 {
-    constexpr qint64 size = 100 << 20;
+    constexpr qint64 size = 100 << 20, beyond4GiB = (qint64(5) << 30) + 12345;
     struct Case {
         QString Name;
-        QList<QPair<qint64, QByteArray>> Pieces;
+        qint64 Size;
+        TSparsePieces Pieces;
     };
     const Case cases[] = {
-        {u"ends in data"_qs, {{0, "start"}, {50'000'000, "middle"}, {size - 3, "end"}}},
-        {u"ends in a hole"_qs, {{70'000'000, "only piece"}}},
-        {u"all hole"_qs, {}},
+        {u"ends in data"_qs, size, {{0, "start"}, {50'000'000, "middle"}, {size - 3, "end"}}},
+        {u"ends in a hole"_qs, size, {{70'000'000, "only piece"}}},
+        {u"all hole"_qs, size, {}},
+        {u"a hole over 4 GiB"_qs, beyond4GiB, {{0, "start"}, {beyond4GiB - 3, "end"}}},
+        {u"content beyond 4 GiB, then a hole"_qs, beyond4GiB, {{(qint64(4) << 30) + 7, "past 4 GiB"}}},
     };
     MakeFolder(u"src"_qs);
     MakeFolder(u"dst"_qs);
     QStringList names;
     for (const Case& c : cases) {
-        MakeSparse(PathOf(u"src/"_qs + c.Name), size, c.Pieces);
-        names << c.Name;
+        // A file system that cannot hold the length leaves the case out.
+        if (MakeSparse(PathOf(u"src/"_qs + c.Name), c.Size, c.Pieces))
+            names << c.Name;
+        else
+            QFile::remove(PathOf(u"src/"_qs + c.Name));
     }
+    ASSERT_GE(names.size(), 3);
     CopyList(u"src"_qs, names, false, u"dst"_qs);
     {
         TNoDialogGuard guard;
@@ -325,10 +309,12 @@ TEST_F(PasteTest, HolesOfASparseFileStayHolesWithTheSameBytesReadBack)
     }
     EXPECT_EQ(LogLines(), QStringList());
     for (const Case& c : cases) {
+        if (!names.contains(c.Name))
+            continue;
         SCOPED_TRACE(c.Name.toStdString());
         const QString source = PathOf(u"src/"_qs + c.Name), target = PathOf(u"dst/"_qs + c.Name);
         const struct stat copied = StatOf(target);
-        EXPECT_EQ(copied.st_size, size);
+        EXPECT_EQ(copied.st_size, c.Size);
         // No more room on the disk than the source takes, give or take a
         // file system block per piece.
         EXPECT_LE(copied.st_blocks, StatOf(source).st_blocks + 8 * (c.Pieces.size() + 1));

@@ -1,5 +1,6 @@
 #include "PasteTest.h"
 #include "support/FaultGuard.h"
+#include "support/SparseFiles.h"
 #include "support/WorkHold.h"
 
 TEST_F(PasteTest, CopyInTheSameFolderAddsTheStampAndSelectsTheLastNewRow)
@@ -195,47 +196,58 @@ TEST_F(PasteTest, ANoInsideAFolderCopyThenYesEndsBeforeTheNextEntry)
 TEST_F(PasteTest, StopDuringALargeFileLeavesNoPartialTargetAndTheSource)
 {
     const qint64 size = 300 * 61440;
+    // Content throughout, and holes but for a byte at either end.
+    QByteArray sparse(size, '\0');
+    sparse[0] = sparse[size - 1] = 'b';
     MakeFolder(u"src"_qs);
-    Write(PathOf(u"src/big"_qs), Content(size, 'b'));
     Write(PathOf(u"src/small"_qs), "s");
     MakeFolder(u"dst"_qs);
     // Without a target, and over an old one the user agreed to replace.
-    for (const bool old : {false, true}) {
-        SCOPED_TRACE(old);
-        if (old)
-            Write(PathOf(u"dst/big"_qs), "the old big");
-        CopyList(u"src"_qs, {u"big"_qs, u"small"_qs}, true, u"dst"_qs);
+    for (const bool holes : {false, true})
+        for (const bool old : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "holes " << holes << ", old " << old);
+            const QByteArray content = holes ? sparse : Content(size, 'b');
+            if (holes)
+                ASSERT_TRUE(MakeSparse(PathOf(u"src/big"_qs), size, {{0, "b"}, {size - 1, "b"}}));
+            else
+                Write(PathOf(u"src/big"_qs), content);
+            if (old)
+                Write(PathOf(u"dst/big"_qs), "the old big");
+            else
+                QFile::remove(PathOf(u"dst/big"_qs));
+            CopyList(u"src"_qs, {u"big"_qs, u"small"_qs}, true, u"dst"_qs);
 
-        // The copy of big is held at its third block while Stop is clicked.
-        TWorkHold hold;
-        TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/big"_qs), 3, 0, [&] { hold.Hold(); }});
-        auto run = AnswerDialogs(old ? QStringList{u"Yes"_qs} : QStringList{});
-        Form->ProgressCopy->SetPosition(0);
-        Form->AcPasteExecute(nullptr);
-        ASSERT_TRUE(hold.WaitUntilHeld("the copy of big"));
-        ProcessEvents();
-        ASSERT_EQ(run->Answered(), old ? 1 : 0);
-        EXPECT_GT(Form->ProgressCopy->Position(), 0);
-        EXPECT_LT(Form->ProgressCopy->Position(), 100);
-        const QString itemsShown = Form->LFileCount->Caption();
-        PostMouseClick(Form->BStop, TPoint(10, 10));
-        ProcessEvents();
-        hold.Release();
-        WaitForWorker();
+            // The copy of big is held at its third block (inside the hole,
+            // where there is one) while Stop is clicked.
+            TWorkHold hold;
+            TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/big"_qs), 3, 0, [&] { hold.Hold(); }});
+            auto run = AnswerDialogs(old ? QStringList{u"Yes"_qs} : QStringList{});
+            Form->ProgressCopy->SetPosition(0);
+            Form->AcPasteExecute(nullptr);
+            ASSERT_TRUE(hold.WaitUntilHeld("the copy of big"));
+            ProcessEvents();
+            ASSERT_EQ(run->Answered(), old ? 1 : 0);
+            EXPECT_GT(Form->ProgressCopy->Position(), 0);
+            EXPECT_LT(Form->ProgressCopy->Position(), 100);
+            const QString itemsShown = Form->LFileCount->Caption();
+            PostMouseClick(Form->BStop, TPoint(10, 10));
+            ProcessEvents();
+            hold.Release();
+            WaitForWorker();
 
-        EXPECT_EQ(itemsShown, u"Items: 1 of 2"_qs);
-        EXPECT_EQ(ReadAll(PathOf(u"dst/big"_qs)), old ? QByteArray("the old big") : QByteArray("<missing>"));
-        EXPECT_EQ(HiddenNames(u"dst"_qs), QStringList());
-        EXPECT_EQ(ReadAll(PathOf(u"src/big"_qs)), Content(size, 'b'));
-        EXPECT_FALSE(QFileInfo::exists(PathOf(u"dst/small"_qs)));
-        EXPECT_TRUE(QFileInfo::exists(PathOf(u"src/small"_qs)));
-        EXPECT_FALSE(Form->PanelProgress->Visible());
-        EXPECT_TRUE(Form->FilesForCopy.empty());
-        EXPECT_FALSE(Form->IsCut);
-        EXPECT_EQ(SelectedName(), old ? u"big"_qs : QString());
-        if (HasFailure())
-            return;
-    }
+            EXPECT_EQ(itemsShown, u"Items: 1 of 2"_qs);
+            EXPECT_EQ(ReadAll(PathOf(u"dst/big"_qs)), old ? QByteArray("the old big") : QByteArray("<missing>"));
+            EXPECT_EQ(HiddenNames(u"dst"_qs), QStringList());
+            EXPECT_EQ(ReadAll(PathOf(u"src/big"_qs)), content);
+            EXPECT_FALSE(QFileInfo::exists(PathOf(u"dst/small"_qs)));
+            EXPECT_TRUE(QFileInfo::exists(PathOf(u"src/small"_qs)));
+            EXPECT_FALSE(Form->PanelProgress->Visible());
+            EXPECT_TRUE(Form->FilesForCopy.empty());
+            EXPECT_FALSE(Form->IsCut);
+            EXPECT_EQ(SelectedName(), old ? u"big"_qs : QString());
+            if (HasFailure())
+                return;
+        }
 }
 
 TEST_F(PasteTest, ThePanelCountsTheEntriesAndASecondPasteWaits)

@@ -1,5 +1,6 @@
 #include "support/OrdinaryUser.h"
 #include "support/PrintQString.h"
+#include "support/SparseFiles.h"
 #include "TempTree.h"
 
 #include "platform/rtl/Exception.h"
@@ -40,26 +41,45 @@ public:
     THookGuard& operator=(const THookGuard&) = delete;
 };
 
-// "sparse": Size bytes, all hole but the five bytes "piece" at Offset.
-void MakeSparse(const TempTree& t, off_t Size, off_t Offset)
+// "sparse": Size bytes, all hole but Pieces.
+void MakeSparse(const TempTree& t, qint64 Size, const TSparsePieces& Pieces)
 {
-    const int fd = ::open(t.Raw("sparse").constData(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, Size), 0);
-    ASSERT_EQ(::pwrite(fd, "piece", 5, Offset), 5);
-    ::close(fd);
+    ASSERT_TRUE(MakeSparse(t.Path(u"sparse"_qs), Size, Pieces));
 }
 
-// Copies "sparse" to "copy" a block at a time, as a Paste does.
-void CopySparse(const TempTree& t, off_t Size)
+// What a copy of "sparse" to "copy" a block at a time, as a Paste does,
+// showed: the count of each call, and how often the copy's length changed
+// meanwhile.
+struct TBlockCopy {
+    QList<int32_t> Counts;
+    int LengthChanges = 0;
+};
+
+TBlockCopy CopySparse(const TempTree& t)
 {
+    TBlockCopy seen;
     TFileStream source(t.Path(u"sparse"_qs), fmOpenRead);
     TSaveFileStream target(t.Path(u"copy"_qs));
-    int64_t copied = 0;
-    for (int32_t n; (n = target.CopyFrom(source, 61440)) > 0;)
-        copied += n;
-    EXPECT_EQ(copied, Size);
+    off_t length = 0;
+    for (int32_t n = -1; n != 0;) {
+        seen.Counts << (n = target.CopyFrom(source, 61440));
+        struct stat st {};
+        EXPECT_EQ(::fstat(target.Handle(), &st), 0);
+        seen.LengthChanges += st.st_size != length;
+        length = st.st_size;
+    }
     EXPECT_TRUE(target.Commit(0644));
+    return seen;
+}
+
+// The counts of a copy of Size bytes in blocks of 61440, the last call
+// finding the end.
+QList<int32_t> BlockCounts(qint64 Size)
+{
+    QList<int32_t> counts(Size / 61440, 61440);
+    if (Size % 61440)
+        counts << int32_t(Size % 61440);
+    return counts << 0;
 }
 
 } // namespace
@@ -278,32 +298,89 @@ TEST(TSaveFileStream, CommitLeavesANameTakenOrATargetChangedMeanwhileUntilTheCal
     }
 }
 
-TEST(TSaveFileStream, CopyFromKeepsTheHolesOfASparseSource)
+TEST(TSaveFileStream, CopyFromCountsAHoleBlockByBlockAndMovesTheCopyPastItAtOnce)
 {
-    TempTree t;
-    constexpr off_t size = 64 << 20;
-    MakeSparse(t, size, 40 << 20);
-    CopySparse(t, size);
-    struct stat st {};
-    ASSERT_EQ(::stat(t.Raw("copy").constData(), &st), 0);
-    EXPECT_EQ(st.st_size, size);
-    EXPECT_LE(st.st_blocks, 64);
-    const QByteArray copy = ReadRaw(t.Raw("copy"));
-    EXPECT_EQ(copy.mid(40 << 20, 5), QByteArray("piece"));
-    EXPECT_EQ(copy.count('\0'), size - 5);
+    constexpr qint64 size = 10 * 61440 + 100, beyond4GiB = (qint64(5) << 30) + 12345;
+    struct Case {
+        const char* Name;
+        qint64 Size;
+        TSparsePieces Pieces;
+    };
+    const Case cases[] = {
+        {"all hole", size, {}},
+        {"a hole at the end", size, {{0, "start"}}},
+        {"content at the end", size, {{size - 3, "end"}}},
+        {"holes between", size, {{0, "a"}, {5 * 61440 + 1, "b"}, {size - 1, "z"}}},
+        {"a hole over 4 GiB", beyond4GiB, {{0, "start"}, {beyond4GiB - 3, "end"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempTree t;
+        // A file system that cannot hold the length leaves the case out.
+        if (!MakeSparse(t.Path(u"sparse"_qs), c.Size, c.Pieces))
+            continue;
+        const TBlockCopy seen = CopySparse(t);
+        // The calls count a hole's bytes as they count content.
+        EXPECT_EQ(seen.Counts, BlockCounts(c.Size));
+        // The copy's length grows with its content and once for a hole at
+        // the end, not block by block through a hole.
+        EXPECT_LE(seen.LengthChanges, c.Pieces.size() + 1);
+        struct stat st {};
+        ASSERT_EQ(::stat(t.Raw("copy").constData(), &st), 0);
+        EXPECT_EQ(st.st_size, c.Size);
+        EXPECT_LE(RoomOnDisk(t.Path(u"copy"_qs)), RoomOnDisk(t.Path(u"sparse"_qs)) + 4096 * (c.Pieces.size() + 1));
+        EXPECT_TRUE(SameBytes(t.Path(u"sparse"_qs), t.Path(u"copy"_qs)));
+    }
+}
+
+TEST(TSaveFileStream, OnlyASourceThatMayHoldHolesIsAskedWhereTheyLie)
+{
+    constexpr qint64 size = 3 * 61440 + 5;
+    QByteArray dense(size, '\0');
+    for (qint64 i = 0; i < size; ++i)
+        dense[i] = char(i * 13 + 1);
+    struct Case {
+        const char* Name;
+        QByteArray Content; // else sparse
+        bool MayHaveHoles;
+    };
+    const Case cases[] = {
+        {"content throughout", dense, false},
+        {"empty", QByteArray(""), false},
+        {"holes", QByteArray(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempTree t;
+        if (c.Content.isNull())
+            MakeSparse(t, size, {{61440, "piece"}});
+        else
+            t.File("sparse", c.Content);
+        int asked = 0;
+        const THookGuard hook([&](TFaultPoint Point, const QString&) {
+            asked += Point == TFaultPoint::FindHoles;
+            return 0;
+        });
+        EXPECT_EQ(TFileStream(t.Path(u"sparse"_qs), fmOpenRead).MayHaveHoles(), c.MayHaveHoles);
+        EXPECT_EQ(CopySparse(t).Counts, BlockCounts(c.Content.isNull() ? size : c.Content.size()));
+        // Once for the whole copy, and never for a file without room for a
+        // hole.
+        EXPECT_EQ(asked, c.MayHaveHoles ? 1 : 0);
+        EXPECT_EQ(ReadRaw(t.Raw("copy")), ReadRaw(t.Raw("sparse")));
+    }
 }
 
 TEST(TSaveFileStream, ASparseSourceOnAFileSystemThatTellsNoHolesIsCopiedWhole)
 {
     TempTree t;
     constexpr off_t size = 4 << 20;
-    MakeSparse(t, size, 3 << 20);
+    MakeSparse(t, size, {{3 << 20, "piece"}});
     int asked = 0;
     const THookGuard hook([&](TFaultPoint Point, const QString&) {
         asked += Point == TFaultPoint::FindHoles;
         return Point == TFaultPoint::FindHoles ? EINVAL : 0;
     });
-    CopySparse(t, size);
+    EXPECT_EQ(CopySparse(t).Counts, BlockCounts(size));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ReadRaw(t.Raw("copy")), ReadRaw(t.Raw("sparse")));
 }
