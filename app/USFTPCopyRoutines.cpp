@@ -32,7 +32,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -145,9 +144,9 @@ QString CopyFileBetween(const QString& Source, const QString& Target, const TFil
                 if (ToLabel)
                     ToLabel->SetCaption(Target);
             });
+        // A file just opened is read from its start.
         source = Ends.OpenSource();
-        source->SetPosition(0);
-        const TFileIdentity opened = source->Identity();
+        const TFileIdentity opened = source->Opened();
         // The source is still open without sharing, so a target that is the
         // source itself is refused here. The bytes go to a temporary file
         // that takes the target's place only once complete.
@@ -327,7 +326,7 @@ private:
                     Result = false;
             } else if (!To.Handle.IsOpen()) {
                 err = Format(u"Cannot create file \"%s\". %s"_qs, {To.PathOf(entry.Name), SysErrorMessage(ENOENT)});
-            } else if (entry.Kind == TFolderEntryKind::LinkToFolder || (FCopied && IsLink(From, entry))) {
+            } else if (entry.Kind == TFolderEntryKind::LinkToFolder || (FCopied && entry.Link)) {
                 // A link to a folder is copied as a link: the copy never
                 // enters what lies outside the chosen tree. A move moves
                 // every link as a link.
@@ -355,12 +354,6 @@ private:
             }
             ProcessPendingMessages();
         }
-    }
-
-    static bool IsLink(const TFolderAt& Folder, const TFolderEntry& Entry)
-    {
-        struct stat st {};
-        return Folder.Handle.StatChild(Entry.Bytes, st) && S_ISLNK(st.st_mode);
     }
 
     // A target another program made during the copy of a merged folder,

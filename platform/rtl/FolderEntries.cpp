@@ -4,21 +4,29 @@
 #include "platform/rtl/FindMask.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
 
-TFolderEntryKind kindOf(const TFolderHandle& Folder, const QByteArray& Name)
+// The entry as the listing told of it (Type): only a link, or an entry the
+// file system did not tell of, needs a further look.
+TFolderEntry entryOf(const TFolderHandle& Folder, const QByteArray& Bytes, QString Name, unsigned char Type)
 {
-    struct stat st {};
-    if (!Folder.StatChild(Name, st))
-        return TFolderEntryKind::File;
-    if (S_ISDIR(st.st_mode))
-        return TFolderEntryKind::Folder;
+    TFolderEntry entry{Bytes, std::move(Name), TFolderEntryKind::File};
+    if (Type == DT_UNKNOWN) {
+        struct stat st {};
+        if (!Folder.StatChild(Bytes, st))
+            return entry;
+        Type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+    }
+    entry.Link = Type == DT_LNK;
     struct stat target {};
-    if (S_ISLNK(st.st_mode) && Folder.StatChildTarget(Name, target) && S_ISDIR(target.st_mode))
-        return TFolderEntryKind::LinkToFolder;
-    return TFolderEntryKind::File;
+    if (Type == DT_DIR)
+        entry.Kind = TFolderEntryKind::Folder;
+    else if (entry.Link && Folder.StatChildTarget(Bytes, target) && S_ISDIR(target.st_mode))
+        entry.Kind = TFolderEntryKind::LinkToFolder;
+    return entry;
 }
 
 } // namespace
@@ -26,12 +34,13 @@ TFolderEntryKind kindOf(const TFolderHandle& Folder, const QByteArray& Name)
 bool ReadFolderEntries(const TFolderHandle& Folder, const TFindMask& Mask, std::vector<TFolderEntry>& Entries)
 {
     std::vector<QByteArray> names;
-    const bool read = Folder.ReadNames(names);
+    std::vector<unsigned char> types;
+    const bool read = Folder.ReadNames(names, &types);
     const int err = errno;
-    for (const QByteArray& bytes : names) {
-        QString name = FileNameFromBytes(bytes);
+    for (size_t i = 0; i < names.size(); ++i) {
+        QString name = FileNameFromBytes(names[i]);
         if (Mask.Matches(name))
-            Entries.push_back({bytes, std::move(name), kindOf(Folder, bytes)});
+            Entries.push_back(entryOf(Folder, names[i], std::move(name), types[i]));
     }
     errno = err;
     return read;

@@ -20,6 +20,7 @@ struct TFolderEntry {
     QByteArray Bytes; // the name as the system holds it
     QString Name;
     TFolderEntryKind Kind;
+    bool Link = false; // a symbolic link itself, when the folder was read
 };
 
 // Every entry but "." and ".." whose name passes Mask, in the order the

@@ -99,7 +99,7 @@ bool TFolderHandle::IsMountRoot() const
            (parent.stx_dev_major != self.stx_dev_major || parent.stx_dev_minor != self.stx_dev_minor);
 }
 
-bool TFolderHandle::ReadNames(std::vector<QByteArray>& Names) const
+bool TFolderHandle::ReadNames(std::vector<QByteArray>& Names, std::vector<unsigned char>* Types) const
 {
     if (const int err = InjectedFault(TFaultPoint::FolderRead, FFd)) {
         errno = err;
@@ -127,8 +127,11 @@ bool TFolderHandle::ReadNames(std::vector<QByteArray>& Names) const
             break;
         }
         const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            Names.push_back(name);
+        if (name == "." || name == "..")
+            continue;
+        Names.push_back(name);
+        if (Types)
+            Types->push_back(entry->d_type);
     }
     closedir(dir);
     errno = err;

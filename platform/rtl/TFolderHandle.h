@@ -41,9 +41,11 @@ public:
     int Fd() const { return FFd; }
 
     // The names of the folder's entries but "." and "..", in the order the
-    // system lists them. False, with errno set, when the folder cannot be
-    // read to its end; the names read before stay in Names.
-    bool ReadNames(std::vector<QByteArray>& Names) const;
+    // system lists them, and with Types the kind of each as the listing
+    // tells it (DT_REG, DT_DIR, DT_LNK...; DT_UNKNOWN where the file system
+    // does not tell). False, with errno set, when the folder cannot be read
+    // to its end; the names read before stay in Names.
+    bool ReadNames(std::vector<QByteArray>& Names, std::vector<unsigned char>* Types = nullptr) const;
     // The status of the entry Name itself (a link is not followed).
     bool StatChild(const QByteArray& Name, struct stat& Status) const;
     // Removes the entry Name: with Folder an empty folder, else a file or a

@@ -8,17 +8,22 @@
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <map>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
-std::map<QString, TFolderEntryKind> Listing(const TFolderHandle& folder, const QString& mask = u"*.*"_qs)
+// Each entry's kind, and whether it is a link itself.
+using TListing = std::map<QString, std::pair<TFolderEntryKind, bool>>;
+
+TListing Listing(const TFolderHandle& folder, const QString& mask = u"*.*"_qs)
 {
-    std::map<QString, TFolderEntryKind> out;
+    TListing out;
     std::vector<TFolderEntry> entries;
     EXPECT_TRUE(ReadFolderEntries(folder, TFindMask(mask), entries));
     for (const TFolderEntry& e : entries) {
         EXPECT_EQ(QString::fromUtf8(e.Bytes), e.Name);
-        out[e.Name] = e.Kind;
+        out[e.Name] = {e.Kind, e.Link};
     }
     return out;
 }
@@ -34,13 +39,15 @@ TEST(FolderEntries, EveryEntryWithItsKindAndTheMasksChoice)
     t.Link("dir", "dir-link");
     t.Link("a.txt", "file-link");
     t.Link("nowhere", "dangling");
+    ASSERT_EQ(::mkfifo(t.Raw("fifo").constData(), 0644), 0);
     const TFolderHandle root = TFolderHandle::Open(t.Root());
     using K = TFolderEntryKind;
-    const std::map<QString, K> all{{u"dir"_qs, K::Folder},     {u"a.txt"_qs, K::File},
-                                   {u".hidden"_qs, K::File},   {u"dir-link"_qs, K::LinkToFolder},
-                                   {u"file-link"_qs, K::File}, {u"dangling"_qs, K::File}};
+    const TListing all{{u"dir"_qs, {K::Folder, false}},          {u"a.txt"_qs, {K::File, false}},
+                       {u".hidden"_qs, {K::File, false}},        {u"dir-link"_qs, {K::LinkToFolder, true}},
+                       {u"file-link"_qs, {K::File, true}},       {u"dangling"_qs, {K::File, true}},
+                       {u"fifo"_qs, {K::File, false}}};
     EXPECT_EQ(Listing(root), all);
-    EXPECT_EQ(Listing(root, u"*.txt"_qs), (std::map<QString, K>{{u"a.txt"_qs, K::File}}));
+    EXPECT_EQ(Listing(root, u"*.txt"_qs), (TListing{{u"a.txt"_qs, {K::File, false}}}));
 }
 
 TEST(FolderEntries, AnInjectedFailureEndsTheListing)
