@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -50,6 +51,27 @@ inline bool WriteFile(const std::string& path, int64_t size, unsigned seed = 0)
         done += int64_t(n);
     }
     return ::close(fd) == 0 && ok;
+}
+
+// Creates (or replaces) the file Path of Hole bytes of a hole between two
+// pieces of Piece bytes of content made as WriteFile makes them.
+inline bool WriteSparseFile(const std::string& path, int64_t piece, int64_t hole, unsigned seed = 0)
+{
+    if (!WriteFile(path, piece, seed))
+        return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const std::vector<char> block(static_cast<size_t>(piece), static_cast<char>(seed));
+    const bool ok = ::pwrite(fd, block.data(), block.size(), off_t(piece + hole)) == ssize_t(block.size());
+    return ::close(fd) == 0 && ok;
+}
+
+// The room a file takes on the disk, in bytes (-1 when it cannot be read).
+inline int64_t RoomOnDisk(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? int64_t(st.st_blocks) * 512 : -1;
 }
 
 inline bool MakeFolder(const std::string& path)
@@ -92,32 +114,41 @@ inline std::vector<std::string> Names(const std::string& path)
     return names;
 }
 
-inline bool SameContent(const std::string& a, const std::string& b)
+// Where a file holds content from At on: the next stretch [first, second)
+// as the file system tells it ({Size, Size} when only holes are left; the
+// rest of the file where it does not tell).
+inline std::pair<int64_t, int64_t> NextContent(int fd, int64_t at, int64_t size)
+{
+    const off_t data = ::lseek(fd, off_t(at), SEEK_DATA);
+    if (data < 0)
+        return errno == ENXIO ? std::pair<int64_t, int64_t>{size, size} : std::pair<int64_t, int64_t>{at, size};
+    const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+    return {int64_t(data), hole > data ? int64_t(hole) : size};
+}
+
+// Whether two files of Size bytes read back the same bytes. Only where
+// either holds content is read: elsewhere both are holes, read as zeros,
+// so that a file of gigabytes of holes is compared in a moment.
+inline bool SameContent(const std::string& a, const std::string& b, int64_t size)
 {
     const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
     const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
     bool same = fa >= 0 && fb >= 0;
     // Two buffers for every comparison of the run, made once and never
     // cleared: a tree of ten thousand small files is compared in a moment.
-    constexpr size_t kBuffer = 1 << 20;
+    constexpr int64_t kBuffer = 1 << 20;
     static const std::unique_ptr<char[]> ba(new char[kBuffer]), bb(new char[kBuffer]);
-    while (same) {
-        const ssize_t na = ::read(fa, ba.get(), kBuffer);
-        ssize_t nb = 0;
-        while (nb < na) {
-            const ssize_t n = ::read(fb, bb.get() + nb, size_t(na - nb));
-            if (n <= 0)
-                break;
-            nb += n;
-        }
-        if (na < 0 || nb != na || std::memcmp(ba.get(), bb.get(), size_t(na)) != 0) {
-            same = false;
-            break;
-        }
-        if (na == 0) {
-            char extra;
-            same = ::read(fb, &extra, 1) == 0;
-            break;
+    for (int64_t at = 0; same && at < size;) {
+        const auto inA = NextContent(fa, at, size), inB = NextContent(fb, at, size);
+        // The nearer stretch of content, as far as it goes in both.
+        const int64_t start = std::min(inA.first, inB.first);
+        const int64_t end = std::min(start == inA.first ? inA.second : inB.first,
+                                     start == inB.first ? inB.second : inA.first);
+        for (at = start; same && at < end;) {
+            const size_t n = size_t(std::min(kBuffer, end - at));
+            same = ::pread(fa, ba.get(), n, off_t(at)) == ssize_t(n) && ::pread(fb, bb.get(), n, off_t(at)) == ssize_t(n) &&
+                   std::memcmp(ba.get(), bb.get(), n) == 0;
+            at += int64_t(n);
         }
     }
     if (fa >= 0)
@@ -137,7 +168,7 @@ inline bool SameTree(const std::string& original, const std::string& copy)
     if (S_ISDIR(so.st_mode) != S_ISDIR(sc.st_mode))
         return false;
     if (!S_ISDIR(so.st_mode))
-        return so.st_size == sc.st_size && SameContent(original, copy);
+        return so.st_size == sc.st_size && SameContent(original, copy, so.st_size);
     const std::vector<std::string> names = Names(original);
     if (names != Names(copy))
         return false;

@@ -1,7 +1,9 @@
 // Paste in the browser's main window beside `cp`, on the same file system
 // with warm caches, each repetition measuring both sides one after the
 // other:
-//  - one file of 256 MiB, against `cp FILE TARGET/`;
+//  - one file of 256 MiB, and one of 1 GiB, against `cp FILE TARGET/`;
+//  - one file holding a hole of 8 GiB between two pieces of 64 KiB of
+//    content, against `cp FILE TARGET/` (which keeps holes);
 //  - a folder of 10,000 files of 4 KiB in 1,110 folders below it (ten
 //    folders, ten in each, ten in each of those, ten files in each of the
 //    last), against `cp -r FOLDER TARGET/`.
@@ -9,7 +11,9 @@
 // listed source folder and copied (Copy), the target folder listed, then
 // timed from Paste until its worker thread has finished (the final refresh
 // of the list included), the window's event loop running meanwhile. After
-// every run the copy is compared byte for byte with its source and the
+// every run the copy is compared byte for byte with its source (where
+// either holds content; elsewhere both are holes), a copy of the file with
+// the hole must take no more room on the disk than its source, and the
 // target folder is emptied again. The fixtures are made once under a
 // temporary folder and removed at the end.
 
@@ -27,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,6 +39,9 @@
 namespace {
 
 constexpr int64_t kBigFile = int64_t(256) << 20;
+constexpr int64_t kHugeFile = int64_t(1) << 30;
+constexpr int64_t kHole = int64_t(8) << 30;
+constexpr int64_t kHolePiece = 64 << 10;
 constexpr int kFanOut = 10;
 constexpr int64_t kSmallFile = 4096;
 
@@ -50,7 +58,8 @@ struct Fixture : bench::FixtureRoot {
     {
         if (!Dir.isValid() || !bench::MakeFolder(bench::Local(Source)) || !bench::MakeFolder(bench::Local(Target)))
             return false;
-        if (!bench::WriteFile(SourceOf("big.bin"), kBigFile, 1))
+        if (!bench::WriteFile(SourceOf("big.bin"), kBigFile, 1) || !bench::WriteFile(SourceOf("huge.bin"), kHugeFile, 2) ||
+            !bench::WriteSparseFile(SourceOf("hole.bin"), kHolePiece, kHole, 3))
             return false;
         return MakeTree(SourceOf("tree"), 3);
     }
@@ -122,6 +131,14 @@ double CopyWithCp(const std::vector<std::string>& arguments)
     return bench::RunProgram(arguments) ? bench::Now() - start : -1;
 }
 
+// Whether the copy Target holds what Source holds, and takes no more room
+// on the disk than it, give or take a little.
+bool SameCopy(const std::string& source, const std::string& target)
+{
+    return bench::SameTree(source, target) &&
+           bench::RoomOnDisk(target) <= std::max<int64_t>(2 * bench::RoomOnDisk(source), 1 << 20);
+}
+
 // One repetition: Tessaral's Paste of the source entry Name, then cp with
 // Arguments, each copy compared with its source and removed again.
 void PasteBeside(benchmark::State& state, const char* name, const std::vector<std::string>& arguments)
@@ -131,10 +148,10 @@ void PasteBeside(benchmark::State& state, const char* name, const std::vector<st
     for (auto _ : state) {
         bench::EmptyFolder(bench::Local(gFixture->Target));
         const double ours = PasteInTessaral(QString::fromLocal8Bit(name));
-        const bool oursSame = bench::SameTree(source, target);
+        const bool oursSame = SameCopy(source, target);
         bench::EmptyFolder(bench::Local(gFixture->Target));
         const double peer = CopyWithCp(arguments);
-        const bool peerSame = bench::SameTree(source, target);
+        const bool peerSame = SameCopy(source, target);
         bench::EmptyFolder(bench::Local(gFixture->Target));
         if (ours < 0 || peer < 0 || !oursSame || !peerSame) {
             state.SkipWithError(ours < 0 || peer < 0 ? "a copy did not run to its end"
@@ -146,10 +163,14 @@ void PasteBeside(benchmark::State& state, const char* name, const std::vector<st
     }
 }
 
-void PasteBigFile(benchmark::State& state)
+void PasteFile(benchmark::State& state, const char* name)
 {
-    PasteBeside(state, "big.bin", {"cp", gFixture->SourceOf("big.bin"), bench::Local(gFixture->Target) + '/'});
+    PasteBeside(state, name, {"cp", gFixture->SourceOf(name), bench::Local(gFixture->Target) + '/'});
 }
+
+void PasteBigFile(benchmark::State& state) { PasteFile(state, "big.bin"); }
+void PasteHugeFile(benchmark::State& state) { PasteFile(state, "huge.bin"); }
+void PasteHole(benchmark::State& state) { PasteFile(state, "hole.bin"); }
 
 void PasteTree(benchmark::State& state)
 {
@@ -157,6 +178,8 @@ void PasteTree(benchmark::State& state)
 }
 
 const char* const kBig = "Paste256MiBFile/Tessaral+cp";
+const char* const kHuge = "Paste1GiBFile/Tessaral+cp";
+const char* const kHoleName = "Paste8GiBHole/Tessaral+cp";
 const char* const kTree = "Paste10000FilesIn1110Folders/Tessaral+cp-r";
 
 } // namespace
@@ -172,13 +195,16 @@ int main(int argc, char** argv)
     {
         bench::TessaralWindow window;
         gWindow = &window;
-        program.Run(reporter, {{kBig, PasteBigFile}, {kTree, PasteTree}});
+        program.Run(reporter, {{kBig, PasteBigFile}, {kHuge, PasteHugeFile}, {kHoleName, PasteHole}, {kTree, PasteTree}});
         gWindow = nullptr;
     }
 
     bench::SummaryTable table;
     table.Line("Paste one 256 MiB file, until the worker has ended", "cp FILE TARGET/", reporter, kBig,
                bench::Goal::Ratio(1.5));
+    table.Line("Paste one 1 GiB file, until the worker has ended", "cp FILE TARGET/", reporter, kHuge,
+               bench::Goal::Ratio(1.5));
+    table.Line("Paste a file holding a hole of 8 GiB", "cp FILE TARGET/", reporter, kHoleName, bench::Goal::Ratio(2));
     table.Line("Paste 10,000 files of 4 KiB in 1,110 folders", "cp -r FOLDER TARGET/", reporter, kTree,
                bench::Goal::Ratio(2));
     table.Print();
