@@ -198,6 +198,16 @@ inline void EmptyFolder(const std::string& path)
     ::close(fd);
 }
 
+// Puts what is written to the file system holding Path on the disk.
+inline void SyncFileSystemOf(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
 // Runs a program found on PATH with Arguments to its end; its standard
 // output goes to Output when given (else it is dropped). Whether it ran and
 // exited with 0.

@@ -14,8 +14,8 @@
 // every run the copy is compared byte for byte with its source (where
 // either holds content; elsewhere both are holes), a copy of the file with
 // the hole must take no more room on the disk than its source, and the
-// target folder is emptied again. The fixtures are made once under a
-// temporary folder and removed at the end.
+// target folder is emptied again and its file system synced, untimed. The
+// fixtures are made once under a temporary folder and removed at the end.
 
 #include "BenchFiles.h"
 #include "BenchSummary.h"
@@ -145,11 +145,18 @@ void PasteBeside(benchmark::State& state, const char* name, const std::vector<st
 {
     const std::string source = gFixture->SourceOf(name);
     const std::string target = gFixture->TargetOf(name);
-    for (auto _ : state) {
+    // Each side starts with nothing of the other's copy waiting to be
+    // written: the file system's writes of one side's gigabyte would slow
+    // the other.
+    const auto emptyTarget = [] {
         bench::EmptyFolder(bench::Local(gFixture->Target));
+        bench::SyncFileSystemOf(bench::Local(gFixture->Target));
+    };
+    for (auto _ : state) {
+        emptyTarget();
         const double ours = PasteInTessaral(QString::fromLocal8Bit(name));
         const bool oursSame = SameCopy(source, target);
-        bench::EmptyFolder(bench::Local(gFixture->Target));
+        emptyTarget();
         const double peer = CopyWithCp(arguments);
         const bool peerSame = SameCopy(source, target);
         bench::EmptyFolder(bench::Local(gFixture->Target));
