@@ -21,7 +21,7 @@ public:
     QString Text() const;
     // Replaces the lines; a line ends at a carriage return, a line feed or
     // both, and a final line break adds no empty line.
-    void SetText(const QString& Value);
+    virtual void SetText(const QString& Value);
 
     // Add and AddObject return the index of the new line.
     int32_t Add(const QString& S) { return AddObject(S, nullptr); }

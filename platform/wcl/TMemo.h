@@ -12,6 +12,12 @@
 
 class TStrings;
 
+// How many characters of a long text given to Lines()->SetText go into the
+// memo at once: the first piece before the memo paints, the next ones each
+// once the events before it are handled. Anything asked of the lines, and a
+// key (but Escape), a click or the wheel in the memo, waits for the rest.
+constexpr qsizetype kMemoTextPiece = 1 << 18;
+
 class TMemo : public TWinControl {
 public:
     explicit TMemo(TComponent* AOwner);

@@ -2,6 +2,7 @@
 #include "support/WclTest.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/TStringList.h"
 #include "platform/rtl/TStrings.h"
 #include "platform/wcl/TFont.h"
 #include "platform/wcl/TMemo.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include "support/BoundedWait.h"
 #include "support/TemporaryFolder.h"
 #include <QTextBlock>
 
@@ -63,6 +65,89 @@ TEST_F(TMemoTest, TypedTextWithoutAFinalBreakCountsItsLastLine)
     EXPECT_EQ(Shown(), QStringLiteral("a"));
     Memo->Lines()->Delete(0);
     EXPECT_EQ(Shown(), QString());
+}
+
+TEST_F(TMemoTest, SetTextMakesTheLinesAStringListMakesAndAnAddedLineGoesBelow)
+{
+    const QString texts[] = {
+        u""_qs, u"one"_qs, u"one\n"_qs, u"a\r\nb\rc\n\rd"_qs, u"\n\n"_qs, u"\r"_qs, u"tab\there\r\n\r\n"_qs,
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        TStringList expected;
+        expected.SetText(text);
+        expected.Add(u"added"_qs);
+        // Lines waiting in an update bracket give way to the new text too.
+        Memo->Lines()->BeginUpdate();
+        Memo->Lines()->Add(u"old"_qs);
+        Memo->Lines()->SetText(text);
+        Memo->Lines()->EndUpdate();
+        Memo->Lines()->Add(u"added"_qs);
+        EXPECT_EQ(Memo->Lines()->Text(), expected.Text());
+        EXPECT_EQ(Memo->Lines()->Count(), expected.Count());
+    }
+}
+
+TEST_F(TMemoTest, ALongTextGoesInPieceByPieceWithItsLinesWhole)
+{
+    const qsizetype piece = kMemoTextPiece;
+    // Short lines, so that none has to be laid out long.
+    const auto lines = [](const QString& Break, qsizetype Size) {
+        QString text;
+        for (int i = 0; text.size() < Size; ++i)
+            text += u"line %1"_qs.arg(i) + Break;
+        return text.first(Size);
+    };
+    struct Case {
+        const char* label;
+        QString text;
+    };
+    const Case cases[] = {
+        {"lines ending in both breaks", lines(u"\r\n"_qs, 3 * piece)},
+        {"lines ending in carriage returns: pieces end inside lines", lines(u"\r"_qs, 3 * piece)},
+        {"a piece without a line feed but the one after its last character",
+         lines(u"\r"_qs, piece - 1) + u"\r\n"_qs + lines(u"\r"_qs, piece)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TStringList lines;
+        lines.SetText(c.text);
+        const QString expected = lines.Text();
+        Memo->Lines()->SetText(c.text);
+        // The first piece only, the rest once events are handled.
+        EXPECT_LE(Edit()->document()->characterCount(), piece + 2);
+        ASSERT_TRUE(WaitUntil([&] { return Edit()->document()->characterCount() >= expected.size(); },
+                              "the whole text in the memo"));
+        QString shown = Shown();
+        if (!shown.endsWith(u'\n'))
+            shown += u'\n';
+        EXPECT_TRUE(shown == expected) << c.label;
+    }
+}
+
+TEST_F(TMemoTest, LinesAddedOrKeysPressedWhileALongTextGoesInComeAfterAllOfIt)
+{
+    QString text;
+    for (int i = 0; text.size() < 3 * kMemoTextPiece; ++i)
+        text += u"line %1\n"_qs.arg(i);
+    TStringList expected;
+    expected.SetText(text);
+    ShowAndActivate(Form);
+    Memo->SetFocus();
+
+    // A line of a Paste's log goes below the text.
+    Memo->Lines()->SetText(text);
+    Memo->Lines()->Add(u"could not copy a.txt"_qs);
+    expected.Add(u"could not copy a.txt"_qs);
+    EXPECT_EQ(Memo->Lines()->Text(), expected.Text());
+
+    // Ctrl+End goes to the end of the whole text (each line break one
+    // position, as the text has only line feeds).
+    Memo->Lines()->SetText(text);
+    ASSERT_LT(Edit()->document()->characterCount(), text.size());
+    PostKeyClick(Memo, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return Edit()->textCursor().position() > 0; }, "Ctrl+End handled"));
+    EXPECT_EQ(Edit()->textCursor().position(), text.size());
 }
 
 TEST_F(TMemoTest, LoadFromFileFillsTheLines)
