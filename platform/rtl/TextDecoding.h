@@ -10,3 +10,18 @@
 #include <QString>
 
 QString DecodeTextFile(QByteArrayView bytes);
+
+// How many bytes beyond a cut TextCut needs to see: enough to tell whether a
+// character goes on past it.
+constexpr qsizetype kTextCutLookAhead = 3;
+
+// Where to cut a text file's first part so that DecodeTextFile reads
+// the bytes before the cut as it reads them in the whole file: the most
+// bytes, at most Limit, that end between two whole characters (a valid UTF-8
+// sequence or a byte outside one, a UTF-16 code unit or surrogate pair),
+// never inside the byte-order mark; and just after the last line break (a
+// carriage return or a line feed) within the Near bytes before that, when
+// there is one. Bytes holds the file's first bytes, kTextCutLookAhead beyond
+// Limit when the file has them; when it holds no more than Limit, the cut is
+// at its end.
+qsizetype TextCut(QByteArrayView bytes, qsizetype Limit, qsizetype Near);

@@ -1,5 +1,8 @@
 #include "platform/rtl/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
@@ -44,6 +47,12 @@ int validSequence(const unsigned char* p, qsizetype n, char32_t& cp)
 
 } // namespace
 
+int Utf8SequenceLength(QByteArrayView bytes)
+{
+    char32_t cp = 0;
+    return bytes.isEmpty() ? 0 : validSequence(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), cp);
+}
+
 QString DecodeUtf8(QByteArrayView bytes, char16_t (*invalidByte)(unsigned char byte))
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -60,7 +69,16 @@ QString DecodeUtf8(QByteArrayView bytes, char16_t (*invalidByte)(unsigned char b
     qsizetype i = 0;
     while (i < n) {
         if (p[i] < 0x80) {
-            units[k++] = p[i++];
+            // Eight ASCII bytes at a time, as most text is.
+            uint64_t word = 0;
+            while (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) == 0)) {
+                for (int j = 0; j < 8; ++j)
+                    units[k + j] = p[i + j];
+                i += 8;
+                k += 8;
+            }
+            if (i < n && p[i] < 0x80)
+                units[k++] = p[i++];
             continue;
         }
         char32_t cp = 0;

@@ -7,5 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+// The length of the valid sequence at the start of Bytes; 0 when the bytes
+// there form none.
+int Utf8SequenceLength(QByteArrayView bytes);
 QString DecodeUtf8(QByteArrayView bytes, char16_t (*invalidByte)(unsigned char byte));
 void AppendUtf8(QByteArray& out, char32_t codePoint);

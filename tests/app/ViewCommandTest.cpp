@@ -19,13 +19,18 @@
 
 namespace {
 
-// What the viewer showed while it was up.
+// What the viewer showed while it was up: its lines (of a long text only
+// how many, and the last two).
 struct TSeen {
     bool Shown = false;
     bool Modal = false;
     QString Caption;
     QStringList Lines;
+    int32_t Count = 0;
+    QStringList Tail;
 };
+
+constexpr int32_t kLinesKept = 1000;
 
 class ViewCommand : public TMainWindowTest {
 protected:
@@ -49,11 +54,11 @@ protected:
         file.write(Content);
         return file.fileName();
     }
-    static QStringList MemoLines()
+    static QStringList MemoLines(int32_t From = 0)
     {
         QStringList lines;
         TStrings* strings = fmFileView->Memo->Lines();
-        for (int32_t i = 0; i < strings->Count(); ++i)
+        for (int32_t i = std::max(From, 0); i < strings->Count(); ++i)
             lines << strings->Strings(i);
         return lines;
     }
@@ -68,7 +73,10 @@ protected:
                          seen->Shown = true;
                          seen->Modal = fmFileView->Modal();
                          seen->Caption = fmFileView->Caption();
-                         seen->Lines = MemoLines();
+                         seen->Count = fmFileView->Memo->Lines()->Count();
+                         seen->Tail = MemoLines(seen->Count - 2);
+                         if (seen->Count <= kLinesKept)
+                             seen->Lines = MemoLines();
                          KeyClick(fmFileView->Memo, Qt::Key_Escape);
                      });
         KeyClick(List(), Qt::Key_F10);
@@ -251,6 +259,29 @@ TEST_F(ViewCommand, ViewWhileTheLogIsOnScreenFillsItAndCannotGoModal)
     ExpectLook(clWhite, clBlack);
 }
 
+TEST_F(ViewCommand, AFileJustOverTheBoundShowsItsWholeLinesWithinTheBoundAndTheNote)
+{
+    // Log lines of 128 bytes, as many as the bound holds, and one more.
+    const auto line = [](int Number) {
+        return ("entry " + QByteArray::number(Number).rightJustified(9, '0') + " in the log file ").leftJustified(127, '.')
+               + '\n';
+    };
+    const int32_t lines = int32_t(kViewedBytes / 128);
+    QByteArray log;
+    log.reserve(kViewedBytes + 128);
+    for (int32_t i = 0; i <= lines; ++i)
+        log += line(i);
+    WriteFile(QStringLiteral("server.log"), log);
+    ListDir();
+    FocusList(Row(QStringLiteral("server.log")));
+    const TSeen seen = ViewWithF10();
+    ASSERT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.Caption, QStringLiteral("server.log"));
+    EXPECT_EQ(seen.Count, lines + 1);
+    EXPECT_EQ(seen.Tail, (QStringList{QString::fromLatin1(line(lines - 1).chopped(1)),
+                                      u"The rest of this file (128 bytes) is not shown."_qs}));
+}
+
 TEST_F(ViewCommand, AFileTooLargeToHoldShowsItsFirstPartAndSaysHowMuchIsLeftOut)
 {
     // 1 GiB of zero bytes that take no room on disk.
@@ -266,15 +297,17 @@ TEST_F(ViewCommand, AFileTooLargeToHoldShowsItsFirstPartAndSaysHowMuchIsLeftOut)
     const TSeen seen = ViewWithF10();
     ASSERT_TRUE(seen.Shown);
     EXPECT_EQ(seen.Caption, QStringLiteral("huge.bin"));
-    // The first MiB, each zero byte as its control picture, in lines of at
-    // most kViewedLineLength; then the note.
+    // The first part, each zero byte as its control picture, in lines of
+    // kViewedLineLength; then the note.
     const qsizetype lines = kViewedBytes / kViewedLineLength;
-    ASSERT_EQ(seen.Lines.size(), lines + 1);
-    for (qsizetype i = 0; i < lines; ++i)
-        ASSERT_EQ(seen.Lines[i], QString(kViewedLineLength, QChar(0x2400))) << i;
-    const QString sep = TFormatSettings::Create().ThousandSeparator;
-    EXPECT_EQ(seen.Lines.last(), QStringLiteral("The rest of this file (%1 bytes) is not shown.")
-                                     .arg(QStringList{"1", "072", "693", "248"}.join(sep)));
+    ASSERT_EQ(seen.Count, lines + 1);
+    // The number in groups of three digits.
+    QString rest = QString::number((int64_t(1) << 30) - kViewedBytes);
+    for (qsizetype at = rest.size() - 3; at > 0; at -= 3)
+        rest.insert(at, TFormatSettings::Create().ThousandSeparator);
+    EXPECT_EQ(seen.Tail, (QStringList{QString(kViewedLineLength, QChar(0x2400)),
+                                      QStringLiteral("The rest of this file (%1 bytes) is not shown.").arg(rest)}));
+    EXPECT_EQ(fmFileView->Memo->Lines()->Strings(0), QString(kViewedLineLength, QChar(0x2400)));
     // Escape closed it.
     EXPECT_FALSE(fmFileView->Visible());
 }
