@@ -118,7 +118,8 @@ public:
         Forwarding = true;
         QCoreApplication::sendEvent(Widget, event);
         Forwarding = false;
-        ++Paints;
+        if (++Paints == 1)
+            FirstPainted = Now();
         LastPainted = Now();
         return true;
     }
@@ -145,6 +146,7 @@ public:
 
     QWidget* Widget;
     int Paints = 0;
+    double FirstPainted = 0;
     double LastPainted = 0;
 
 private:
