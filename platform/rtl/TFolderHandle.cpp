@@ -161,10 +161,12 @@ bool TFolderHandle::StatChildTarget(const QByteArray& Name, struct stat& Status)
     return fstatat(FFd, Name.constData(), &Status, 0) == 0;
 }
 
+bool TFolderHandle::Status(struct stat& Status) const { return fstat(FFd, &Status) == 0; }
+
 uint32_t TFolderHandle::Mode() const
 {
     struct stat st {};
-    return fstat(FFd, &st) == 0 ? uint32_t(st.st_mode & 07777) : 0;
+    return Status(st) ? uint32_t(st.st_mode & 07777) : 0;
 }
 
 bool TFolderHandle::SetMode(uint32_t Mode) const { return fchmod(FFd, mode_t(Mode)) == 0; }

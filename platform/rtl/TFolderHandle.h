@@ -59,7 +59,10 @@ public:
     TFolderHandle CreateChild(const QByteArray& Name, bool& Created) const;
     // The status of what the entry Name leads to (a link followed).
     bool StatChildTarget(const QByteArray& Name, struct stat& Status) const;
-    // The folder's own permission bits, and setting them.
+    // The folder's own status; false, with errno set, when it cannot be read.
+    bool Status(struct stat& Status) const;
+    // The folder's own permission bits (0 when they cannot be read), and
+    // setting them.
     uint32_t Mode() const;
     bool SetMode(uint32_t Mode) const;
 

@@ -7,13 +7,32 @@ namespace {
 
 // The folder's owner may remove its entries even when it is read-only, as
 // the read-only attribute of a folder does not protect its content on the
-// original platform.
-void LetEntriesGo(const TFolderHandle& Folder)
-{
-    const uint32_t mode = Folder.Mode();
-    if ((mode & 0300) != 0300)
-        Folder.SetMode(mode | 0300);
-}
+// original platform. The folder gets its own mode back once its entries
+// are done with, since it may stay (an entry kept or failing, a Stop); one
+// whose mode cannot be read is left as it is.
+class TEntriesLetGo {
+public:
+    explicit TEntriesLetGo(const TFolderHandle& Folder) : FFolder(Folder)
+    {
+        struct stat st {};
+        if (Folder.Status(st) && (st.st_mode & 0300) != 0300) {
+            FMode = uint32_t(st.st_mode & 07777);
+            FChanged = Folder.SetMode(FMode | 0300);
+        }
+    }
+    ~TEntriesLetGo()
+    {
+        if (FChanged)
+            FFolder.SetMode(FMode);
+    }
+    TEntriesLetGo(const TEntriesLetGo&) = delete;
+    TEntriesLetGo& operator=(const TEntriesLetGo&) = delete;
+
+private:
+    const TFolderHandle& FFolder;
+    uint32_t FMode = 0;
+    bool FChanged = false;
+};
 
 } // namespace
 
@@ -23,7 +42,7 @@ bool TTreeRemoval::Empty(const TFolderHandle& Folder, const QByteArray& Path)
         Failed(Path, EBUSY);
         return false;
     }
-    LetEntriesGo(Folder);
+    const TEntriesLetGo letGo(Folder);
     // The names are read first, so removing entries never disturbs the
     // listing.
     std::vector<QByteArray> names;

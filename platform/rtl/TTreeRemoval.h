@@ -7,8 +7,9 @@
 // removed (EBUSY). Removing an entry needs no permission on the entry
 // itself, so no entry's mode or attributes are changed (a file may be
 // hard-linked from outside the tree); only a folder being emptied gets its
-// owner's permission to change it. The hooks let a caller hear of
-// failures, and handle other work or end the walk between entries.
+// owner's permission to change it, until it is done with. The hooks let a
+// caller hear of failures, and handle other work or end the walk between
+// entries.
 
 #include "platform/rtl/FileIdentity.h"
 #include "platform/rtl/TFolderHandle.h"

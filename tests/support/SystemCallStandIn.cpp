@@ -163,6 +163,13 @@ int fstatat(int DirFd, const char* Name, struct stat* Buffer, int Flags) noexcep
     return real(DirFd, Name, Buffer, Flags);
 }
 
+int fstat(int Fd, struct stat* Buffer) noexcept
+{
+    static const auto real = RealCall<decltype(&fstat)>("fstat");
+    TESSARAL_CONSULT(TSystemCall::Fstat, Fd, "")
+    return real(Fd, Buffer);
+}
+
 int symlinkat(const char* Target, int DirFd, const char* Name) noexcept
 {
     static const auto real = RealCall<decltype(&symlinkat)>("symlinkat");

@@ -23,6 +23,7 @@ enum class TSystemCall {
     Unlink,    // unlink(Name)
     UnlinkAt,  // unlinkat(DirFd, Name, Flags)
     FstatAt,   // fstatat(DirFd, Name, Flags)
+    Fstat,     // fstat(Fd): the file or folder open as DirFd, Name empty
     SymlinkAt, // symlinkat(target Name2, DirFd, Name): the link made is Name
     LinkAt,    // linkat(DirFd, Name, DirFd2, Name2, Flags): the new name is Name2
 };

@@ -195,8 +195,8 @@ TEST(TreeRemoval, NoEntryOfTheTreeHasItsModeOrAttributesChanged)
     EXPECT_FALSE(t.Exists("tree/shared"));
     EXPECT_EQ(outside.Mode("shared"), mode_t(0444));
     EXPECT_EQ(outside.DosAttrib("shared"), QByteArray("0x1"));
-    // The emptied folder got only what its owner needs to take its entries.
-    EXPECT_EQ(t.Mode("tree"), mode_t(0755));
+    // The emptied folder, which stays, has its own mode back.
+    EXPECT_EQ(t.Mode("tree"), mode_t(0555));
 }
 
 TEST(TreeRemoval, AFolderWhereAFileSystemIsMountedIsNeverEnteredNorChanged)
