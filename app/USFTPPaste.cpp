@@ -9,11 +9,14 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FileDate.h"
 #include "platform/rtl/FileIdentity.h"
+#include "platform/rtl/FileName.h"
+#include "platform/rtl/FilePath.h"
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SymLink.h"
 #include "platform/rtl/SyncFileSystem.h"
 #include "platform/rtl/SysError.h"
+#include "platform/rtl/SysFile.h"
 #include "platform/rtl/TDirectory.h"
 #include "platform/rtl/TFile.h"
 #include "platform/rtl/TStrings.h"
@@ -32,6 +35,13 @@ namespace {
 const QString LineBreak = QStringLiteral("\n\r");
 // The log line's end for a cut source that is not removed.
 const QString ChangedDuringTheCopy = QStringLiteral(" changed during the copy and was not removed");
+
+// The log line for a cut source that was moved aside from its name to be
+// checked and could not go back: another program took the name meanwhile.
+QString KeptAside(const QString& Source, const QString& Aside)
+{
+    return Source + u" could not be put back under its name: it is kept as "_qs + Aside;
+}
 
 // A cut source goes only once its copy is on the disk: a copy is not
 // flushed as it is written, and a power cut soon after the source went
@@ -180,14 +190,21 @@ void TFrmSFTP::PasteWorker()
         };
 
         // A cut source goes only while it is still what was copied: another
-        // program may have changed or replaced it meanwhile.
+        // program may have changed or replaced it meanwhile, up to the
+        // moment it goes.
         auto removeCutSource = [&](const QString& Source, const QString& Target, const TFileIdentity& Copied) {
-            if (const QString notOnTheDisk = CopyNotOnTheDisk(Source, Target); !notOnTheDisk.isNull())
+            if (const QString notOnTheDisk = CopyNotOnTheDisk(Source, Target); !notOnTheDisk.isNull()) {
                 addLogLine(notOnTheDisk);
-            else if (FileIdentityOf(Source) == Copied)
-                TFile::Delete(Source);
-            else
+                return;
+            }
+            const TCheckedRemoval removal =
+                TFile::DeleteIf(Source, [&](const struct stat& Entry) { return FileIdentityOf(Entry) == Copied; });
+            if (removal.Result == TCheckedRemoval::Kept || removal.Result == TCheckedRemoval::Gone)
                 addLogLine(Source + ChangedDuringTheCopy);
+            if (!removal.Aside.isEmpty())
+                addLogLine(KeptAside(Source, ExtractFilePath(Source) + FileNameFromBytes(removal.Aside)));
+            if (removal.Result == TCheckedRemoval::Failed)
+                RaiseDeleteError(Source, removal.Error);
         };
 
         for (const TCopyListEntry& entry : filesForCopyThread) {
@@ -305,9 +322,9 @@ void TFrmSFTP::PasteWorker()
                     onUserInterface([&] {
                         // Only what was copied goes: a file another program
                         // changed or added meanwhile stays, with its folders.
-                        TDirectory::Delete(source, copied, [](const QString& Kept) {
+                        TDirectory::Delete(source, copied, [](const QString& Kept, const QString& Aside) {
                             if (TMemo* log = LogMemo())
-                                log->Lines()->Add(Kept + ChangedDuringTheCopy);
+                                log->Lines()->Add(Aside.isEmpty() ? Kept + ChangedDuringTheCopy : KeptAside(Kept, Aside));
                         });
                     });
                 }

@@ -4,59 +4,80 @@
 #include "platform/rtl/SysFile.h"
 #include "platform/rtl/TTreeRemoval.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+using TKeptEntry = TDirectory::TKeptEntry;
 
 // Keeps the first failure, to be raised once all that could go has gone.
 class TTreeDeletion : public TTreeRemoval {
 public:
-    TTreeDeletion(const TFileIdentities* Only, const std::function<void(const QString&)>* Kept)
-        : FOnly(Only), FKept(Kept)
+    TTreeDeletion(const TFileIdentities* Only, const TKeptEntry* Kept)
+        : TTreeRemoval(Only != nullptr), FOnly(Only), FKept(Kept)
     {
     }
     int FirstError() const { return FFirstError; }
-    bool KeptAny() const { return FKeptAny; }
-    // Whether the entry stays: it is not among the only ones to go.
-    bool Keep(const TFileIdentity& Entry, const QString& Path)
-    {
-        if (!FOnly || FOnly->count(Entry))
-            return false;
-        FKeptAny = true;
-        if (FKept && *FKept)
-            (*FKept)(Path);
-        return true;
-    }
     const QByteArray& FirstPath() const { return FFirstPath; }
+    bool KeptAny() const { return !FKeptPaths.empty(); }
 
-protected:
-    bool Keeps(const TFileIdentity& Entry, const QByteArray& Path) override
-    {
-        return Keep(Entry, FileNameFromBytes(Path));
-    }
     void Failed(const QByteArray& Path, int Error) override
     {
-        // A folder that holds an entry kept on purpose stays as well.
-        if (Error == ENOTEMPTY && FKeptAny)
+        // A folder of a move stays while it holds an entry kept on purpose,
+        // or one another program put there after the walk read it: that
+        // folder changed during the copy too.
+        if (Error == ENOTEMPTY && FOnly) {
+            if (!HoldsKept(Path))
+                Kept(Path);
             return;
+        }
         if (FFirstError == 0) {
             FFirstError = Error;
             FFirstPath = Path;
         }
     }
 
+protected:
+    // Whether the entry stays: it is not among the only ones to go.
+    bool Keeps(const TFileIdentity& Entry, const QByteArray& Path) override
+    {
+        if (!FOnly || FOnly->count(Entry))
+            return false;
+        Kept(Path);
+        return true;
+    }
+    void LeftAside(const QByteArray& Path, const QByteArray& Aside) override
+    {
+        if (FKept && *FKept)
+            (*FKept)(FileNameFromBytes(Path), FileNameFromBytes(Aside));
+    }
+
 private:
+    void Kept(const QByteArray& Path)
+    {
+        FKeptPaths.push_back(Path);
+        if (FKept && *FKept)
+            (*FKept)(FileNameFromBytes(Path), QString());
+    }
+    bool HoldsKept(const QByteArray& Folder) const
+    {
+        const QByteArray prefix = Folder + '/';
+        return std::any_of(FKeptPaths.cbegin(), FKeptPaths.cend(),
+                           [&prefix](const QByteArray& Path) { return Path.startsWith(prefix); });
+    }
+
     const TFileIdentities* FOnly;
-    const std::function<void(const QString&)>* FKept;
-    bool FKeptAny = false;
+    const TKeptEntry* FKept;
+    std::vector<QByteArray> FKeptPaths;
     int FFirstError = 0;
     QByteArray FFirstPath;
 };
 
-void DeleteFolder(const QString& Path, bool Recursive, const TFileIdentities* Only,
-                  const std::function<void(const QString&)>* Kept)
+void DeleteFolder(const QString& Path, bool Recursive, const TFileIdentities* Only, const TKeptEntry* Kept)
 {
     const QString path = WithoutTrailingDelimiters(Path);
     if (path == u"/")
@@ -69,8 +90,19 @@ void DeleteFolder(const QString& Path, bool Recursive, const TFileIdentities* On
         RaisePathNotFound(Path);
     TTreeDeletion deletion(Only, Kept);
     if (S_ISLNK(st.st_mode)) {
-        if (!deletion.Keep(FileIdentityOf(st), path) && unlink(sysPath.constData()) != 0)
+        if (!Only) {
+            if (unlink(sysPath.constData()) != 0)
+                RaiseDeleteError(path, errno);
+            return;
+        }
+        // Goes as an entry of its folder, only while it is what was copied.
+        QByteArray name;
+        const TFolderHandle parent = TFolderHandle::OpenParent(path, name);
+        if (!parent.IsOpen())
             RaiseDeleteError(path, errno);
+        deletion.Remove(parent, name, sysPath);
+        if (deletion.FirstError() != 0)
+            RaiseDeleteError(path, deletion.FirstError());
         return;
     }
 
@@ -84,8 +116,12 @@ void DeleteFolder(const QString& Path, bool Recursive, const TFileIdentities* On
         if (deletion.FirstError() != 0)
             RaiseDeleteError(FileNameFromBytes(deletion.FirstPath()), deletion.FirstError());
     }
-    if (!deletion.KeptAny() && rmdir(sysPath.constData()) != 0)
-        RaiseDeleteError(path, errno);
+    if (deletion.KeptAny())
+        return;
+    if (rmdir(sysPath.constData()) != 0)
+        deletion.Failed(sysPath, errno);
+    if (deletion.FirstError() != 0)
+        RaiseDeleteError(path, deletion.FirstError());
 }
 
 } // namespace
@@ -95,7 +131,7 @@ void TDirectory::Delete(const QString& Path, bool Recursive)
     DeleteFolder(Path, Recursive, nullptr, nullptr);
 }
 
-void TDirectory::Delete(const QString& Path, const TFileIdentities& Only, const std::function<void(const QString&)>& Kept)
+void TDirectory::Delete(const QString& Path, const TFileIdentities& Only, const TKeptEntry& Kept)
 {
     DeleteFolder(Path, true, &Only, &Kept);
 }

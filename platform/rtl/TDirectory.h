@@ -17,9 +17,13 @@ public:
     // EInOutError naming the first entry that could not be removed, after
     // removing all that could be.
     static void Delete(const QString& Path, bool Recursive = false);
+    // Hears the path of an entry that stays, Aside empty; and again, with
+    // the path it stays under, of one that could not go back under its name
+    // after its check (see CheckedRemoval.h).
+    using TKeptEntry = std::function<void(const QString& Path, const QString& Aside)>;
     // The same, removing only the entries (other than folders) whose
     // identity is in Only: what a copy copied, when a move removes its
     // source. Every other entry stays, with the folders it lies in, and Kept
-    // hears its path.
-    static void Delete(const QString& Path, const TFileIdentities& Only, const std::function<void(const QString&)>& Kept);
+    // hears of it.
+    static void Delete(const QString& Path, const TFileIdentities& Only, const TKeptEntry& Kept);
 };

@@ -3,7 +3,10 @@
 
 #include "platform/rtl/TFileEntry.h"
 
+#include "platform/rtl/CheckedRemoval.h"
+
 #include <QString>
+#include <functional>
 
 class TFile : public TFileEntry<TFileEntryKind::File> {
 public:
@@ -11,4 +14,9 @@ public:
     // is not an error; any other failure, a read-only file included, raises
     // EInOutError with the system's reason.
     static void Delete(const QString& Path);
+    // Deletes the entry at Path (a link itself) only while Goes, asked about
+    // it once it is moved aside from its name, says so (see
+    // CheckedRemoval.h); the folder that holds it is reached by its path. A
+    // read-only file stays, as with Delete, a failure with EACCES.
+    static TCheckedRemoval DeleteIf(const QString& Path, const std::function<bool(const struct stat&)>& Goes);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/FaultHook.h"
 #include "platform/rtl/FileName.h"
+#include "platform/rtl/FilePath.h"
 
 #include <QList>
 
@@ -43,6 +44,14 @@ TFolderHandle TFolderHandle::Open(const QString& Path, bool FollowLast)
     if (!FileNameToBytes(Path, sysPath))
         return TFolderHandle();
     return TFolderHandle(open(sysPath.constData(), kFolderFlags | (FollowLast ? 0 : O_NOFOLLOW)));
+}
+
+TFolderHandle TFolderHandle::OpenParent(const QString& Path, QByteArray& Name)
+{
+    if (!FileNameToBytes(ExtractFileName(Path), Name))
+        return TFolderHandle();
+    const QString folder = ExtractFileDir(Path);
+    return Open(folder.isEmpty() ? QStringLiteral(".") : folder, true);
 }
 
 TFolderHandle TFolderHandle::OpenChild(const QByteArray& Name) const

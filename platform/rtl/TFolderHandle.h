@@ -23,6 +23,10 @@ public:
     // FollowLast; otherwise the handle stays closed (errno ELOOP or ENOTDIR),
     // so the link can be dealt with as itself.
     static TFolderHandle Open(const QString& Path, bool FollowLast = false);
+    // Opens the folder that holds the entry a path names (links in the
+    // folder's own path followed, a path without a folder taken in the
+    // working folder) and gives the entry's name as the system's bytes.
+    static TFolderHandle OpenParent(const QString& Path, QByteArray& Name);
     // Opens the sub-folder Name (one name, the system's bytes) of this
     // folder; a link is not followed.
     TFolderHandle OpenChild(const QByteArray& Name) const;

@@ -1,5 +1,8 @@
 #include "platform/rtl/TTreeRemoval.h"
 
+#include "platform/rtl/CheckedRemoval.h"
+#include "platform/rtl/FileName.h"
+
 #include <cerrno>
 #include <vector>
 
@@ -67,7 +70,11 @@ void TTreeRemoval::Remove(const TFolderHandle& Parent, const QByteArray& Name, c
     if (S_ISDIR(st.st_mode) &&
         (RemoveTree(Parent, Name, Path) || !Status(Parent, Name, Path, st) || S_ISDIR(st.st_mode)))
         return;
-    if (!Keeps(FileIdentityOf(st), Path))
+    if (FChecked)
+        RemoveWhen(Parent, Name, Path, [this, &Path](const struct stat& Entry) {
+            return !Keeps(FileIdentityOf(Entry), Path);
+        });
+    else
         RemoveEntry(Parent, Name, Path);
 }
 
@@ -78,8 +85,9 @@ void TTreeRemoval::RemoveFolder(const TFolderHandle& Parent, const QByteArray& N
         return;
     if (S_ISDIR(st.st_mode) && (RemoveTree(Parent, Name, Path) || !Status(Parent, Name, Path, st)))
         return;
+    // Only a link goes, not what another program puts in its place.
     if (S_ISLNK(st.st_mode))
-        RemoveEntry(Parent, Name, Path);
+        RemoveWhen(Parent, Name, Path, [](const struct stat& Entry) { return S_ISLNK(Entry.st_mode); });
 }
 
 bool TTreeRemoval::Status(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path,
@@ -114,4 +122,14 @@ void TTreeRemoval::RemoveEntry(const TFolderHandle& Parent, const QByteArray& Na
 {
     if (!Parent.RemoveChild(Name, false) && errno != ENOENT)
         Failed(Path, errno);
+}
+
+void TTreeRemoval::RemoveWhen(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path,
+                              const std::function<bool(const struct stat&)>& Goes)
+{
+    const TCheckedRemoval removal = RemoveChecked(Parent, Name, Goes, FileNameFromBytes(Path));
+    if (removal.Result == TCheckedRemoval::Failed)
+        Failed(Path, removal.Error);
+    if (!removal.Aside.isEmpty())
+        LeftAside(Path, Path.left(Path.lastIndexOf('/') + 1) + removal.Aside);
 }

@@ -8,16 +8,22 @@
 // itself, so no entry's mode or attributes are changed (a file may be
 // hard-linked from outside the tree); only a folder being emptied gets its
 // owner's permission to change it, until it is done with. The hooks let a
-// caller hear of failures, and handle other work or end the walk between
-// entries.
+// caller choose what goes, hear of failures, and handle other work or end
+// the walk between entries.
 
 #include "platform/rtl/FileIdentity.h"
 #include "platform/rtl/TFolderHandle.h"
 
 #include <QByteArray>
+#include <functional>
 
 class TTreeRemoval {
 public:
+    // A checked removal asks Keeps about each entry that is not a folder
+    // once it is moved aside from its name (see CheckedRemoval.h): what
+    // another program puts under the name meanwhile stays. Without, every
+    // entry goes by its name.
+    explicit TTreeRemoval(bool Checked = false) : FChecked(Checked) {}
     virtual ~TTreeRemoval() = default;
 
     // Removes everything inside Folder, not Folder itself. Path names the
@@ -32,10 +38,14 @@ public:
     void RemoveFolder(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
 
 protected:
-    // Asked before an entry that is not a folder is removed: true keeps it,
-    // and with it the folders it lies in (their removal then fails with
-    // ENOTEMPTY).
+    // Asked in a checked removal before an entry that is not a folder is
+    // removed: true keeps it, and with it the folders it lies in (their
+    // removal then fails with ENOTEMPTY).
     virtual bool Keeps(const TFileIdentity&, const QByteArray&) { return false; }
+    // An entry, checked, that could not go back under its name (another
+    // program took it meanwhile, or the rename failed): it stays as Aside,
+    // in the same folder.
+    virtual void LeftAside(const QByteArray& /*Path*/, const QByteArray& /*Aside*/) {}
     // Asked before each entry: true ends the walk at every depth.
     virtual bool Stopped() { return false; }
     // After each entry, whatever became of it.
@@ -51,4 +61,9 @@ private:
     // the caller judges what its name holds now.
     bool RemoveTree(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
     void RemoveEntry(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path);
+    // Removes the entry, moved aside from its name, when Goes says so.
+    void RemoveWhen(const TFolderHandle& Parent, const QByteArray& Name, const QByteArray& Path,
+                    const std::function<bool(const struct stat&)>& Goes);
+
+    bool FChecked;
 };

@@ -113,7 +113,7 @@ TEST(TDirectory, DeleteOnlyWhatWasCopiedKeepsEveryOtherEntryWithItsFolders)
     for (const char* rel : {"tree/gone/a", "tree/kept/b", "tree/link"})
         only.insert(FileIdentityOf(t.Path(QString::fromLatin1(rel))));
     QStringList kept;
-    TDirectory::Delete(t.Path(u"tree"_qs), only, [&](const QString& Path) { kept << Path; });
+    TDirectory::Delete(t.Path(u"tree"_qs), only, [&](const QString& Path, const QString&) { kept << Path; });
     EXPECT_EQ(kept, QStringList{t.Path(u"tree/kept/new"_qs)});
     EXPECT_FALSE(t.Exists("tree/gone"));
     EXPECT_FALSE(t.Exists("tree/link"));
@@ -123,7 +123,7 @@ TEST(TDirectory, DeleteOnlyWhatWasCopiedKeepsEveryOtherEntryWithItsFolders)
     // Nothing kept: the folder goes too.
     only.insert(FileIdentityOf(t.Path(u"tree/kept/new"_qs)));
     kept.clear();
-    TDirectory::Delete(t.Path(u"tree"_qs), only, [&](const QString& Path) { kept << Path; });
+    TDirectory::Delete(t.Path(u"tree"_qs), only, [&](const QString& Path, const QString&) { kept << Path; });
     EXPECT_EQ(kept, QStringList());
     EXPECT_FALSE(t.Exists("tree"));
 }
