@@ -37,12 +37,7 @@ run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tessaral
 	$(BUILD_DIR)/bin/tessaral
 
-# As the superuser, the tests of what permissions deny run again as a user
-# made for them; it must reach the test programs and what they read.
-TEST_USER_PATHS = $(CURDIR)/scripts/lsan-suppressions.txt
-
 test: build
-	scripts/add-test-user $(abspath $(BUILD_DIR))/tests/. $(TEST_USER_PATHS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: configure
@@ -62,7 +57,6 @@ configure-sanitize: deps
 
 test-sanitize: configure-sanitize
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
-	scripts/add-test-user $(abspath $(SANITIZE_BUILD_DIR))/tests/. $(TEST_USER_PATHS)
 	cd $(SANITIZE_BUILD_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 clean:

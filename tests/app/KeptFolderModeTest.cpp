@@ -132,7 +132,7 @@ TEST_F(DeleteKeptFolderModeTest, AFolderDeleteKeepsForAnUnreadableSubFolderKeeps
         QMap<QString, QString> expected = before;
         // A tree whose mode could not be read lends no permission: only
         // the superuser takes its entries.
-        if (modes.TreeModeUnreadable && ::geteuid() != 0) {
+        if (modes.TreeModeUnreadable && PermissionsBind()) {
             expected.remove(u"tree/gone/too"_qs);
         } else {
             for (const QString& gone : {u"tree/goes"_qs, u"tree/gone"_qs, u"tree/gone/too"_qs})

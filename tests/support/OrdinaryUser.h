@@ -1,13 +1,18 @@
 #pragma once
-// Tests of what permissions deny need an ordinary user: the superuser passes
-// every check. Where the tests run as the superuser (CI does), such a test
-// runs itself again in a child program as the system user made for the
-// tests (scripts/add-test-user) and takes that run's result.
+// Tests of what permissions deny need an ordinary user's rights: the
+// superuser's capabilities pass every check. Where the tests run with them
+// (as root, as CI does), such a test runs itself again in a child program
+// that has dropped every capability before it starts, and takes that run's
+// result. The child keeps the user (root, without its powers): it reads
+// what the tests read, wherever the checkout lies, and no user is made.
 
-// The user the child program runs as.
-inline constexpr const char* OrdinaryTestUser = "tessaral-test";
-
-// As the superuser: runs the current test again as the ordinary test user,
-// fails it with the child's output unless that run passed, and returns true;
-// the test then ends. As any other user: false, and the test goes on.
+// With the capabilities that pass permission checks: runs the current test
+// again held to permissions, fails it with the child's output unless that
+// run passed, and returns true; the test then ends. Without them (any
+// other user, or the child itself): false, and the test goes on.
 bool RerunAsOrdinaryUser();
+
+// Whether permissions bind this program: it has none of the capabilities
+// that pass their checks (any user but root, or root's child above). What
+// only the superuser may do is decided by this, not by the user's number.
+bool PermissionsBind();

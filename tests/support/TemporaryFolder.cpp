@@ -182,8 +182,6 @@ TProgramTemporaryFolder::TProgramTemporaryFolder()
         std::fprintf(stderr, "no temporary folder of the tests' own in %s: %s\n", qPrintable(QDir::tempPath()), std::strerror(errno));
         return;
     }
-    // A test that runs itself again as another user gives it a folder in here.
-    chmod(name.constData(), 0711);
     FPath = name;
     setenv("TMPDIR", FPath.constData(), 1);
 }
