@@ -3,6 +3,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FileName.h"
 #include "platform/rtl/SysError.h"
+#include "platform/rtl/TemporaryName.h"
 
 #include <cerrno>
 #include <climits>
@@ -61,9 +62,9 @@ bool isLeftover(QByteArrayView Entry, const QByteArray& Name)
     const QByteArray temp = Name + TempInfix;
     if (Entry == QByteArrayView(temp))
         return true;
-    if (Entry.size() != temp.size() + 7 || !Entry.startsWith(temp + '-'))
+    if (Entry.size() != temp.size() + 1 + TemporarySuffixLength || !Entry.startsWith(temp + '-'))
         return false;
-    for (const char c : Entry.last(6))
+    for (const char c : Entry.last(TemporarySuffixLength))
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
             return false;
     return true;
@@ -101,11 +102,16 @@ QString ResolveDbFileName(const QString& FileName)
 
 QString CreateDbTempFile(const QString& FileName)
 {
-    QByteArray path = DbSystemFileName(FileName) + TempInfix + "-XXXXXX";
-    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd < 0)
+    const QByteArray path =
+        MakeUnderFreeName(DbSystemFileName(FileName) + TempInfix + '-', [](const QByteArray& Temp) {
+            const int fd = ::open(Temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return false;
+            ::close(fd);
+            return true;
+        });
+    if (path.isEmpty())
         raiseErrno("create a file beside", FileName, errno);
-    ::close(fd);
     return FileNameFromBytes(path);
 }
 

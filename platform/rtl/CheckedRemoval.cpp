@@ -3,6 +3,7 @@
 #include "platform/rtl/FaultHook.h"
 #include "platform/rtl/PlaceEntry.h"
 #include "platform/rtl/TFolderHandle.h"
+#include "platform/rtl/TemporaryName.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -34,16 +35,15 @@ TCheckedRemoval RemoveAfterCheck(int DirFd, const QByteArray& Name, const std::f
 // the error.
 QByteArray MoveAside(int DirFd, const QByteArray& Name, const QString& Path, int& Error)
 {
-    for (int tries = 1;; ++tries) {
-        const QByteArray aside = TemporaryName(Name);
-        Error = InjectedFault(TFaultPoint::RenameFlags, Path);
-        if (Error == 0 && renameat2(DirFd, Name.constData(), DirFd, aside.constData(), RENAME_NOREPLACE) == 0)
-            return aside;
-        if (Error == 0)
-            Error = errno;
-        if (Error != EEXIST || tries == MaxTemporaryTries)
-            return {};
-    }
+    const QByteArray aside = MakeUnderFreeName(HiddenNamePrefix(Name), [&](const QByteArray& Aside) {
+        if (const int err = InjectedFault(TFaultPoint::RenameFlags, Path)) {
+            errno = err;
+            return false;
+        }
+        return renameat2(DirFd, Name.constData(), DirFd, Aside.constData(), RENAME_NOREPLACE) == 0;
+    });
+    Error = aside.isEmpty() ? errno : 0;
+    return aside;
 }
 
 } // namespace

@@ -3,16 +3,12 @@
 #include "platform/rtl/FaultHook.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr int SuffixLength = 6;
 
 bool NameHolds(int DirFd, const QByteArray& Name, const TFileIdentity& Expected)
 {
@@ -100,16 +96,6 @@ TPlacement Replace(int DirFd, const QByteArray& Temp, const QByteArray& Name, co
 }
 
 } // namespace
-
-QByteArray TemporaryName(const QByteArray& Name)
-{
-    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    QByteArray temp = '.' + Name.left(NAME_MAX - SuffixLength - 2) + '.';
-    for (int i = 0; i < SuffixLength; ++i)
-        temp += letters[random() % (sizeof letters - 1)];
-    return temp;
-}
 
 TPlacement PlaceEntry(int DirFd, const QByteArray& Temp, const QByteArray& Name, const TFileIdentity& Expected,
                       const QString& Path)

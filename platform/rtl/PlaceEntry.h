@@ -10,13 +10,6 @@
 #include <QByteArray>
 #include <QString>
 
-// ".name.XXXXXX": a hidden name beside Name, with a random suffix, Name cut
-// short where the whole would not fit.
-QByteArray TemporaryName(const QByteArray& Name);
-// How many temporary names to try before giving up: another program that
-// takes a random name again and again.
-constexpr int MaxTemporaryTries = 100;
-
 enum class TPlacement {
     Placed,
     NameHolds, // something else: nothing was changed

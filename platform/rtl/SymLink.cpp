@@ -7,6 +7,7 @@
 #include "platform/rtl/PlaceEntry.h"
 #include "platform/rtl/SysError.h"
 #include "platform/rtl/TFolderHandle.h"
+#include "platform/rtl/TemporaryName.h"
 
 #include <cerrno>
 #include <climits>
@@ -92,14 +93,11 @@ bool PlaceSymLinkCopy(const QString& Link, const QString& NewLink, const TFileId
         RaiseCopyError(Link, NewLink, EISDIR);
     // The link is made under a temporary name and put in place as a file
     // copy is.
-    QByteArray temp;
-    for (int tries = 0;; ++tries) {
-        temp = TemporaryName(name);
-        if (symlinkat(text.constData(), folder.Fd(), temp.constData()) == 0)
-            break;
-        if (errno != EEXIST || tries == MaxTemporaryTries)
-            RaiseCopyError(Link, NewLink, errno);
-    }
+    const QByteArray temp = MakeUnderFreeName(HiddenNamePrefix(name), [&](const QByteArray& Temp) {
+        return symlinkat(text.constData(), folder.Fd(), Temp.constData()) == 0;
+    });
+    if (temp.isEmpty())
+        RaiseCopyError(Link, NewLink, errno);
     const TPlacement placement = PlaceEntry(folder.Fd(), temp, name, Expected, NewLink);
     if (placement == TPlacement::Placed)
         return true;

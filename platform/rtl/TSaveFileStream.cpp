@@ -10,6 +10,7 @@
 #include "platform/rtl/SysFile.h"
 #include "platform/rtl/TFileStream.h"
 #include "platform/rtl/TFolderHandle.h"
+#include "platform/rtl/TemporaryName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,16 +57,12 @@ void TSaveFileStream::Fail(const QString& Reason) const
 void TSaveFileStream::Create()
 {
     AcceptTarget();
-    for (int tries = 0; FHandle < 0; ++tries) {
-        FTempName = TemporaryName(FName);
-        FHandle = openat(FDirFd, FTempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (FHandle < 0) {
-            const int err = errno;
-            FTempName.clear();
-            if (err != EEXIST || tries == MaxTemporaryTries)
-                Fail(err);
-        }
-    }
+    FTempName = MakeUnderFreeName(HiddenNamePrefix(FName), [this](const QByteArray& Temp) {
+        FHandle = openat(FDirFd, Temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return FHandle >= 0;
+    });
+    if (FTempName.isEmpty())
+        Fail(errno);
 }
 
 void TSaveFileStream::AcceptTarget()
