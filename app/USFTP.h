@@ -295,6 +295,13 @@ using TAskReplace = std::function<bool(const QString& Target)>;
 QString CopyFileWithProgress(const QString& Source, const QString& Target, TProgressBar* Bar, TLabel* FromLabel,
                              TLabel* ToLabel, TFileIdentity* Copied = nullptr, const TFileIdentity* Expected = nullptr,
                              const TAskReplace& AskReplace = {});
+// Copies the link Link as a link to NewLink, put in place as a file copy
+// is: over Expected (Size -1: nothing) only, and over anything another
+// program puts under the name meanwhile only when AskReplace says so; a
+// folder there is never replaced. False when the name keeps what it holds.
+// Raises EInOutError when the link cannot be copied.
+bool PlaceLinkCopy(const QString& Link, const QString& NewLink, const TFileIdentity& Expected,
+                   const TAskReplace& AskReplace);
 bool ForceLocalDirectories(const QString& Dir);
 // Copied, when given, makes the copy a move's: it gathers what the copy
 // copied, every file as it was read to its end, and every link, which a

@@ -128,6 +128,20 @@ bool PutInPlace(TSaveFileStream& Target, uint32_t Mode, const TAskReplace& AskRe
     return true;
 }
 
+// Puts a link's copy in place with Place, over Expected; whatever another
+// program puts under the name meanwhile is asked about, and replaced only on
+// Yes. False when the name keeps what it holds.
+bool PlaceLinkAsked(const std::function<bool(const TFileIdentity&)>& Place, const std::function<TFileIdentity()>& NameNow,
+                    TFileIdentity Expected, const QString& NewLink, const TAskReplace& AskReplace)
+{
+    while (!Place(Expected)) {
+        Expected = NameNow();
+        if (Expected.Size >= 0 && !(AskReplace && AskReplace(NewLink)))
+            return false;
+    }
+    return true;
+}
+
 // One file copy, whichever way its two ends are reached.
 QString CopyFileBetween(const QString& Source, const QString& Target, const TFileCopyEnds& Ends,
                         const TFileIdentity* Expected, const TAskReplace& AskReplace, TProgressBar* Bar,
@@ -285,6 +299,13 @@ public:
         return true;
     }
 
+    // A target another program made during the copy of a merged folder,
+    // whose files replace what is there: replaced only on Yes.
+    bool AskReplace(const QString& Target) const
+    {
+        return FAsk && MessageDlg(ReplaceQuestion(Target), mtWarning, TMsgDlgButtons{mbYes, mbNo}, 0, mbNo) == mrYes;
+    }
+
 private:
     // A folder below the top: the entry of From into To (whose handle is
     // closed when it could not be made).
@@ -332,8 +353,10 @@ private:
                 // every link as a link.
                 try {
                     const TFileIdentity link = FileIdentityOf(From.Handle, entry.Bytes);
-                    CopySymLink(From.Handle, To.Handle, entry.Bytes, From.PathOf(entry.Name), To.PathOf(entry.Name));
-                    Copied(link);
+                    if (CopyLink(From, To, entry))
+                        Copied(link);
+                    else
+                        Result = false; // what another program put there stays
                 } catch (const Exception& E) {
                     err = E.Message();
                 }
@@ -356,11 +379,17 @@ private:
         }
     }
 
-    // A target another program made during the copy of a merged folder,
-    // whose files replace what is there: replaced only on Yes.
-    bool AskReplace(const QString& Target) const
+    // A link of From copied as a link into To, over whatever the name holds
+    // there now, as a file of a merged folder is.
+    bool CopyLink(const TFolderAt& From, const TFolderAt& To, const TFolderEntry& Entry) const
     {
-        return FAsk && MessageDlg(ReplaceQuestion(Target), mtWarning, TMsgDlgButtons{mbYes, mbNo}, 0, mbNo) == mrYes;
+        const QString link = From.PathOf(Entry.Name), newLink = To.PathOf(Entry.Name);
+        return PlaceLinkAsked(
+            [&](const TFileIdentity& Expected) {
+                return PlaceSymLinkCopy(From.Handle, To.Handle, Entry.Bytes, Expected, link, newLink);
+            },
+            [&] { return FileIdentityOf(To.Handle, Entry.Bytes); }, FileIdentityOf(To.Handle, Entry.Bytes), newLink,
+            [this](const QString& Target) { return AskReplace(Target); });
     }
 
     // A target folder that could not be made: logged and asked about; a No
@@ -397,6 +426,14 @@ QString CopyFileWithProgress(const QString& Source, const QString& Target, TProg
     return CopyFileBetween(Source, Target, ends, Expected, AskReplace, Bar, FromLabel, ToLabel, Copied);
 }
 
+bool PlaceLinkCopy(const QString& Link, const QString& NewLink, const TFileIdentity& Expected,
+                   const TAskReplace& AskReplace)
+{
+    return PlaceLinkAsked(
+        [&](const TFileIdentity& Current) { return PlaceSymLinkCopy(Link, NewLink, Current); },
+        [&] { return FileIdentityOf(NewLink); }, Expected, NewLink, AskReplace);
+}
+
 bool ForceLocalDirectories(const QString& Dir)
 {
     if (DirectoryExists(Dir))
@@ -429,7 +466,9 @@ bool CopyLocalDirectory(QString Source, QString Target, const QString& Mask, TMe
     if (attr != faInvalid && (attr & faSymLink)) {
         try {
             const TFileIdentity link = FileIdentityOf(Source);
-            CopySymLink(Source, Target);
+            if (!PlaceLinkCopy(Source, Target, FileIdentityOf(Target),
+                               [&copy](const QString& Name) { return copy.AskReplace(Name); }))
+                return false; // what another program put there stays
             copy.Copied(link);
             return true;
         } catch (const Exception& E) {

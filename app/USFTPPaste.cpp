@@ -235,56 +235,62 @@ void TFrmSFTP::PasteWorker()
             const bool isFile = kind == u"0";
             if (!isFile && kind != u"1")
                 continue;
-            // What the question is about: a copy replaces only that.
+            // A cut link moves as a link; a link to a folder is copied as
+            // one too, never entered.
+            const bool asLink = (cut || !isFile) && IsSymLink(source);
+            // What the question is about: a copy replaces only that. A
+            // file's copy takes the place of any entry but a folder or a link
+            // to one, a link's copy of any entry but a folder: each such
+            // entry is asked about, a dangling link too. A folder's copy goes
+            // into the folder there.
             const TFileIdentity target = FileIdentityOf(newFileName);
-            const TNext next = checkTarget(newFileName, isFile ? FileExists(newFileName) : DirectoryExists(newFileName));
+            const bool folderThere = DirectoryExists(newFileName);
+            const bool replaces = asLink   ? target.Size >= 0 && !(folderThere && !IsSymLink(newFileName))
+                                  : isFile ? target.Size >= 0 && !folderThere
+                                           : folderThere;
+            const TNext next = checkTarget(newFileName, replaces);
             if (next == TNext::End)
                 return;
             if (next == TNext::Skip)
                 continue;
 
-            if (isFile) {
-                // A file that could not be copied is logged and asked about;
-                // its source stays. False when the Paste ends there.
-                auto goOnAfter = [&](const QString& Error) {
-                    bool goOn = false;
-                    addLogLine(Error);
-                    onUserInterface([&] { goOn = AskToContinue(Error); });
-                    if (!goOn)
-                        endAtQuestion();
-                    return goOn;
-                };
-                // A name another program takes meanwhile, or a change to
-                // the target the question was about, is asked about again.
-                bool ended = false;
-                auto askReplace = [&](const QString& Target) {
-                    const TNext answer = checkTarget(Target, true);
-                    ended = answer == TNext::End;
-                    return answer == TNext::Copy;
-                };
-                if (cut && IsSymLink(source)) {
-                    // A cut link moves as a link, put in place as a copy is,
-                    // and goes only while it is still that link.
-                    const TFileIdentity link = FileIdentityOf(source);
-                    bool placed = false;
-                    try {
-                        for (TFileIdentity expected = target;
-                             !(placed = PlaceSymLinkCopy(source, newFileName, expected));) {
-                            expected = FileIdentityOf(newFileName);
-                            if (expected.Size >= 0 && !askReplace(newFileName))
-                                break;
-                        }
-                    } catch (const Exception& E) {
-                        if (!goOnAfter(E.Message()))
-                            return;
-                        continue;
-                    }
-                    if (ended)
+            // A file or link that could not be copied is logged and asked
+            // about; its source stays. False when the Paste ends there.
+            auto goOnAfter = [&](const QString& Error) {
+                bool goOn = false;
+                addLogLine(Error);
+                onUserInterface([&] { goOn = AskToContinue(Error); });
+                if (!goOn)
+                    endAtQuestion();
+                return goOn;
+            };
+            // A name another program takes meanwhile, or a change to the
+            // target the question was about, is asked about again.
+            bool ended = false;
+            auto askReplace = [&](const QString& Target) {
+                const TNext answer = checkTarget(Target, true);
+                ended = answer == TNext::End;
+                return answer == TNext::Copy;
+            };
+            if (asLink) {
+                // Put in place as a copy is; a cut link goes only while it
+                // is still that link.
+                const TFileIdentity link = FileIdentityOf(source);
+                bool placed = false;
+                try {
+                    placed = PlaceLinkCopy(source, newFileName, target, askReplace);
+                } catch (const Exception& E) {
+                    if (!goOnAfter(E.Message()))
                         return;
-                    if (placed && CopyRunning)
-                        removeCutSource(source, newFileName, link);
                     continue;
                 }
+                if (ended)
+                    return;
+                if (placed && cut && CopyRunning)
+                    removeCutSource(source, newFileName, link);
+                continue;
+            }
+            if (isFile) {
                 TFileIdentity copied;
                 const QString copyResult = CopyFileWithProgress(source, newFileName, ProgressCopy, LLocalFile,
                                                                 LRemoteFile, &copied, &target, askReplace);

@@ -42,26 +42,39 @@ bool ReadLinkText(int dirFd, const QByteArray& link, QByteArray& text)
     }
 }
 
-bool CopyLink(int fromDir, const QByteArray& from, int toDir, const QByteArray& to)
-{
-    QByteArray text;
-    if (!ReadLinkText(fromDir, from, text))
-        return false;
-    if (symlinkat(text.constData(), toDir, to.constData()) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
-    struct stat st {};
-    if (fstatat(toDir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) {
-        errno = EEXIST;
-        return false;
-    }
-    return unlinkat(toDir, to.constData(), 0) == 0 && symlinkat(text.constData(), toDir, to.constData()) == 0;
-}
-
 [[noreturn]] void RaiseCopyError(const QString& Link, const QString& NewLink, int err)
 {
     throw EInOutError(Format(u"Cannot copy link \"%s\" to \"%s\". %s"_qs, {Link, NewLink, SysErrorMessage(err)}), err);
+}
+
+// Makes a link holding Text under a temporary name in Folder and puts it in
+// place of Name while that holds Expected.
+bool PlaceLink(const QByteArray& Text, const TFolderHandle& Folder, const QByteArray& Name,
+               const TFileIdentity& Expected, const QString& Link, const QString& NewLink)
+{
+    // A link takes the place of a file or of another link, never of a
+    // folder: swapped aside, a folder could not be removed.
+    struct stat st {};
+    if (Folder.StatChild(Name, st) && S_ISDIR(st.st_mode))
+        RaiseCopyError(Link, NewLink, EISDIR);
+    const QByteArray temp = MakeUnderFreeName(HiddenNamePrefix(Name), [&](const QByteArray& Temp) {
+        return symlinkat(Text.constData(), Folder.Fd(), Temp.constData()) == 0;
+    });
+    if (temp.isEmpty())
+        RaiseCopyError(Link, NewLink, errno);
+    const TPlacement placement = PlaceEntry(Folder.Fd(), temp, Name, Expected, NewLink);
+    const int err = errno;
+    switch (placement) {
+    case TPlacement::Placed:
+        return true;
+    case TPlacement::NameHolds:
+    case TPlacement::Failed:
+        break;
+    }
+    unlinkat(Folder.Fd(), temp.constData(), 0);
+    if (placement == TPlacement::Failed)
+        RaiseCopyError(Link, NewLink, err);
+    return false;
 }
 
 } // namespace
@@ -73,13 +86,6 @@ bool IsSymLink(const QString& Path)
     return FileNameToBytes(Path, path) && lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-void CopySymLink(const QString& Link, const QString& NewLink)
-{
-    QByteArray from, to;
-    if (!FileNameToBytes(Link, from) || !FileNameToBytes(NewLink, to) || !CopyLink(AT_FDCWD, from, AT_FDCWD, to))
-        RaiseCopyError(Link, NewLink, errno);
-}
-
 bool PlaceSymLinkCopy(const QString& Link, const QString& NewLink, const TFileIdentity& Expected)
 {
     QByteArray from, text, name;
@@ -88,31 +94,16 @@ bool PlaceSymLinkCopy(const QString& Link, const QString& NewLink, const TFileId
     const TFolderHandle folder = TFolderHandle::Open(ExtractFileDir(NewLink), true);
     if (!folder.IsOpen() || !FileNameToBytes(ExtractFileName(NewLink), name))
         RaiseCopyError(Link, NewLink, errno);
-    struct stat st {};
-    if (fstatat(folder.Fd(), name.constData(), &st, 0) == 0 && S_ISDIR(st.st_mode))
-        RaiseCopyError(Link, NewLink, EISDIR);
-    // The link is made under a temporary name and put in place as a file
-    // copy is.
-    const QByteArray temp = MakeUnderFreeName(HiddenNamePrefix(name), [&](const QByteArray& Temp) {
-        return symlinkat(text.constData(), folder.Fd(), Temp.constData()) == 0;
-    });
-    if (temp.isEmpty())
-        RaiseCopyError(Link, NewLink, errno);
-    const TPlacement placement = PlaceEntry(folder.Fd(), temp, name, Expected, NewLink);
-    if (placement == TPlacement::Placed)
-        return true;
-    const int err = errno;
-    unlinkat(folder.Fd(), temp.constData(), 0);
-    if (placement == TPlacement::Failed)
-        RaiseCopyError(Link, NewLink, err);
-    return false;
+    return PlaceLink(text, folder, name, Expected, Link, NewLink);
 }
 
-void CopySymLink(const TFolderHandle& From, const TFolderHandle& To, const QByteArray& Name, const QString& Link,
-                 const QString& NewLink)
+bool PlaceSymLinkCopy(const TFolderHandle& From, const TFolderHandle& To, const QByteArray& Name,
+                      const TFileIdentity& Expected, const QString& Link, const QString& NewLink)
 {
-    if (!CopyLink(From.Fd(), Name, To.Fd(), Name))
+    QByteArray text;
+    if (!ReadLinkText(From.Fd(), Name, text))
         RaiseCopyError(Link, NewLink, errno);
+    return PlaceLink(text, To, Name, Expected, Link, NewLink);
 }
 
 QString RealPath(const QString& Path)

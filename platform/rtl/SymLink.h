@@ -14,22 +14,18 @@ class TFolderHandle;
 bool IsSymLink(const QString& Path);
 
 // Makes NewLink a symbolic link holding the same text as the link Link, so
-// a relative link keeps leading relative to its new place. An existing
-// symbolic link NewLink is replaced; any other existing entry is kept and the
-// copy fails. Raises EInOutError "Cannot copy link "<Link>" to
-// "<NewLink>". <reason>".
-void CopySymLink(const QString& Link, const QString& NewLink);
+// a relative link keeps leading relative to its new place. The link is made
+// under a temporary name beside NewLink and put in place as a file copy is:
+// only while NewLink's name holds Expected (its Size -1: nothing)
+// unchanged; false, with nothing made, when it holds anything else. A
+// folder under the name is never replaced; a link is, whatever it leads to.
+// Raises EInOutError "Cannot copy link "<Link>" to "<NewLink>". <reason>".
+[[nodiscard]] bool PlaceSymLinkCopy(const QString& Link, const QString& NewLink, const TFileIdentity& Expected);
 // The same for the link Name of the open folder From, copied under the same
 // name into the open folder To; Link and NewLink are their paths, for the
 // message.
-void CopySymLink(const TFolderHandle& From, const TFolderHandle& To, const QByteArray& Name, const QString& Link,
-                 const QString& NewLink);
-
-// Makes NewLink a symbolic link holding the same text as the link Link, only
-// while NewLink's name holds Expected (its Size -1: nothing) unchanged; false,
-// with nothing made, when it holds anything else. A folder, or a link to
-// one, under the name is never replaced. Raises EInOutError as CopySymLink.
-[[nodiscard]] bool PlaceSymLinkCopy(const QString& Link, const QString& NewLink, const TFileIdentity& Expected);
+[[nodiscard]] bool PlaceSymLinkCopy(const TFolderHandle& From, const TFolderHandle& To, const QByteArray& Name,
+                                    const TFileIdentity& Expected, const QString& Link, const QString& NewLink);
 
 // The absolute path of an existing entry with every symbolic link, "." and
 // ".." resolved; empty when the path leads nowhere.

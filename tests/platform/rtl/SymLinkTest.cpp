@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SymLink.h"
+#include "platform/rtl/TFolderHandle.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -29,45 +30,28 @@ TEST(SymLink, CopyKeepsTheLinkTextAndNeverEntersTheTarget)
     t.Link("folder", "relative");
     t.Link(t.RootBytes() + "/missing", "dangling");
     t.Dir("copies");
+    t.Dir("handles");
 
-    CopySymLink(t.Path(u"relative"_qs), t.Path(u"copies/relative"_qs));
-    CopySymLink(t.Path(u"dangling"_qs), t.Path(u"copies/dangling"_qs));
+    EXPECT_TRUE(PlaceSymLinkCopy(t.Path(u"relative"_qs), t.Path(u"copies/relative"_qs), {}));
+    EXPECT_TRUE(PlaceSymLinkCopy(t.Path(u"dangling"_qs), t.Path(u"copies/dangling"_qs), {}));
+    const TFolderHandle from = TFolderHandle::Open(t.Root()), to = TFolderHandle::Open(t.Path(u"handles"_qs));
+    EXPECT_TRUE(PlaceSymLinkCopy(from, to, "relative", {}, t.Path(u"relative"_qs), t.Path(u"handles/relative"_qs)));
 
     EXPECT_EQ(LinkText(t, "copies/relative"), QByteArray("folder"));
     EXPECT_EQ(LinkText(t, "copies/dangling"), t.RootBytes() + "/missing");
+    EXPECT_EQ(LinkText(t, "handles/relative"), QByteArray("folder"));
     EXPECT_FALSE(t.Exists("copies/folder"));
-}
-
-TEST(SymLink, CopyReplacesALinkButNoOtherEntry)
-{
-    TempTree t;
-    t.Link("new-text", "link");
-    t.Link("old-text", "old-link");
-    t.Dir("folder");
-    t.File("file", "keep");
-
-    CopySymLink(t.Path(u"link"_qs), t.Path(u"old-link"_qs));
-    EXPECT_EQ(LinkText(t, "old-link"), QByteArray("new-text"));
-
-    for (const char* existing : {"folder", "file"}) {
-        SCOPED_TRACE(existing);
-        try {
-            CopySymLink(t.Path(u"link"_qs), t.Path(QString::fromLatin1(existing)));
-            ADD_FAILURE() << "no error";
-        } catch (const EInOutError& e) {
-            EXPECT_TRUE(e.Message().startsWith(u"Cannot copy link \""_qs + t.Path(u"link"_qs) + u"\" to \""_qs))
-                << e.Message().toStdString();
-        }
-        EXPECT_TRUE(LinkText(t, existing).isEmpty());
-    }
+    EXPECT_FALSE(t.Exists("handles/folder"));
 }
 
 TEST(SymLink, CopyOfWhatIsNoLinkFails)
 {
     TempTree t;
     t.File("plain", "p");
-    EXPECT_THROW(CopySymLink(t.Path(u"plain"_qs), t.Path(u"copy"_qs)), EInOutError);
-    EXPECT_THROW(CopySymLink(t.Path(u"missing"_qs), t.Path(u"copy"_qs)), EInOutError);
+    bool placed = false;
+    EXPECT_THROW(placed = PlaceSymLinkCopy(t.Path(u"plain"_qs), t.Path(u"copy"_qs), {}), EInOutError);
+    EXPECT_THROW(placed = PlaceSymLinkCopy(t.Path(u"missing"_qs), t.Path(u"copy"_qs), {}), EInOutError);
+    EXPECT_FALSE(placed);
     EXPECT_FALSE(t.Exists("copy"));
 }
 
@@ -99,7 +83,8 @@ TEST(SymLink, APlacedCopyTakesOnlyAFreeNameOrTheEntryExpectedButNeverAFolder)
         {"file expected", "file", true, true},
         {"file not expected", "file", false, false},
         {"folder expected", "folder", true, false},
-        {"link to a folder expected", "link to folder", true, false},
+        {"link to a folder expected", "link to folder", true, true},
+        {"link to a folder not expected", "link to folder", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -115,8 +100,7 @@ TEST(SymLink, APlacedCopyTakesOnlyAFreeNameOrTheEntryExpectedButNeverAFolder)
             t.Link("elsewhere", "copy");
         const TFileIdentity expected = c.ExpectIt ? FileIdentityOf(t.Path(u"copy"_qs)) : TFileIdentity{};
         bool placed = false;
-        const bool folder = c.Existing == "folder" || c.Existing == "link to folder";
-        if (folder)
+        if (c.Existing == "folder")
             EXPECT_THROW(placed = PlaceSymLinkCopy(t.Path(u"link"_qs), t.Path(u"copy"_qs), expected), EInOutError);
         else
             placed = PlaceSymLinkCopy(t.Path(u"link"_qs), t.Path(u"copy"_qs), expected);
