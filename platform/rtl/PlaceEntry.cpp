@@ -1,6 +1,11 @@
 #include "platform/rtl/PlaceEntry.h"
 
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FaultHook.h"
+#include "platform/rtl/FileName.h"
+#include "platform/rtl/FilePath.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/SysError.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -90,8 +95,10 @@ TPlacement Replace(int DirFd, const QByteArray& Temp, const QByteArray& Name, co
         unlinkat(DirFd, Temp.constData(), 0);
         return TPlacement::Placed;
     }
+    // Should that fail too, the temporary name holds another program's
+    // entry: it stays where it is, and the caller says where.
     if (renameat2(DirFd, Temp.constData(), DirFd, Name.constData(), RENAME_EXCHANGE) != 0)
-        return Failed(errno);
+        return TPlacement::KeptAside;
     return TPlacement::NameHolds;
 }
 
@@ -101,4 +108,13 @@ TPlacement PlaceEntry(int DirFd, const QByteArray& Temp, const QByteArray& Name,
                       const QString& Path)
 {
     return Expected.Size < 0 ? PlaceWhereFree(DirFd, Temp, Name, Path) : Replace(DirFd, Temp, Name, Expected, Path);
+}
+
+void RaiseKeptAside(const QString& Path, const QByteArray& Temp, int Error)
+{
+    const QString kept = ExtractFilePath(Path) + FileNameFromBytes(Temp);
+    throw EInOutError(Format(u"\"%s\" holds the copy now: what another program put there during the copy could not be "
+                             u"put back and is kept as \"%s\". %s"_qs,
+                             {Path, kept, SysErrorMessage(Error)}),
+                      Error);
 }

@@ -14,6 +14,10 @@ enum class TPlacement {
     Placed,
     NameHolds, // something else: nothing was changed
     Failed,    // errno tells why; nothing was changed
+    // The entry took the name, but what another program put there meanwhile
+    // could not be put back (errno tells why): it lies under the temporary
+    // name now, which must stay.
+    KeptAside,
 };
 
 // Renames Temp to Name inside the open folder DirFd while Name holds
@@ -23,3 +27,8 @@ enum class TPlacement {
 // a plain rename. Path names the target, for the fault hook.
 TPlacement PlaceEntry(int DirFd, const QByteArray& Temp, const QByteArray& Name, const TFileIdentity& Expected,
                       const QString& Path);
+
+// Raises EInOutError for KeptAside: Path holds the new entry, and what
+// another program put there is kept under the temporary name Temp beside
+// it. Error is why it could not go back.
+[[noreturn]] void RaiseKeptAside(const QString& Path, const QByteArray& Temp, int Error);

@@ -67,6 +67,9 @@ bool PlaceLink(const QByteArray& Text, const TFolderHandle& Folder, const QByteA
     switch (placement) {
     case TPlacement::Placed:
         return true;
+    case TPlacement::KeptAside:
+        // The temporary name holds another program's entry now: it stays.
+        RaiseKeptAside(NewLink, temp, err);
     case TPlacement::NameHolds:
     case TPlacement::Failed:
         break;

@@ -19,7 +19,8 @@ bool IsSymLink(const QString& Path);
 // only while NewLink's name holds Expected (its Size -1: nothing)
 // unchanged; false, with nothing made, when it holds anything else. A
 // folder under the name is never replaced; a link is, whatever it leads to.
-// Raises EInOutError "Cannot copy link "<Link>" to "<NewLink>". <reason>".
+// Raises EInOutError "Cannot copy link "<Link>" to "<NewLink>". <reason>",
+// or as RaiseKeptAside does.
 [[nodiscard]] bool PlaceSymLinkCopy(const QString& Link, const QString& NewLink, const TFileIdentity& Expected);
 // The same for the link Name of the open folder From, copied under the same
 // name into the open folder To; Link and NewLink are their paths, for the

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 TSaveFileStream::TSaveFileStream(const QString& FileName) : THandleStream(FileName)
 {
@@ -264,6 +265,11 @@ bool TSaveFileStream::Commit(uint32_t Mode)
         return false;
     case TPlacement::Failed:
         Fail(errno);
+    case TPlacement::KeptAside: {
+        // The temporary name holds another program's file now: it stays.
+        const int err = errno;
+        RaiseKeptAside(FFileName, std::exchange(FTempName, QByteArray()), err);
+    }
     }
     FTempName.clear();
     return true;

@@ -71,7 +71,10 @@ public:
     // place of the target. False, with nothing changed, when the name no
     // longer holds the target (see Target): the temporary file stays for
     // AcceptTarget and another Commit. Raises EFCreateError as the
-    // constructor does; the temporary file is then removed.
+    // constructor does; the temporary file is then removed. When the name's
+    // file changed just as the copy took its place and could not be put
+    // back, the copy stays under the name and that file under the
+    // temporary name: raises EInOutError saying so (see RaiseKeptAside).
     [[nodiscard]] bool Commit(uint32_t Mode);
 
     QString ClassName() const override { return QStringLiteral("TSaveFileStream"); }

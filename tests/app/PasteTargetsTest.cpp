@@ -1,11 +1,17 @@
-// Where a Paste puts what it copies: whatever a link or a file would
-// replace is asked about first.
+// Where a Paste puts what it copies while other programs change the names
+// it works on: what another program saved under a target as the copy took
+// its place is never removed, and whatever a link or a file would replace is
+// asked about first. The changes come between two system calls of the copy,
+// through the system call stand-ins.
 
 #include "PasteTest.h"
 #include "TreeState.h"
+#include "support/SystemCallStandIn.h"
 
 #include "platform/rtl/TDirectory.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +78,67 @@ protected:
 };
 
 } // namespace
+
+TEST_F(PasteTargetsTest, WhatAnotherProgramSavedAsTheCopyTookTheTargetsPlaceIsKeptWhenItCannotGoBack)
+{
+    struct Case {
+        const char* Name;
+        bool Link; // a link, else a file
+        bool Cut;
+    };
+    const Case cases[] = {{"file copied", false, false}, {"file cut", false, true}, {"link cut", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FreshTree();
+        const QString source = PathOf(u"t/src/a"_qs), target = PathOf(u"t/dst/a"_qs);
+        if (c.Link) {
+            ASSERT_EQ(::symlink("data", Bytes(source).constData()), 0);
+        } else {
+            Write(source, Content(3 * 61440, 'p'));
+        }
+        Write(target, "the old a");
+        const TState before = TreeState(PathOf(u"t"_qs));
+        CopyRows(u"t/src"_qs, {u"a"_qs}, c.Cut, u"t/dst"_qs);
+        // The copy takes the target's place in one swap; just before it,
+        // another program saves the target anew, so the swap brings back a
+        // file the user never agreed to replace, and the swap back fails (a
+        // failing or network file system).
+        int swaps = 0;
+        TSystemCallStandIn standIn([&](const TSystemCallArgs& Args) {
+            if (Args.Call != TSystemCall::RenameAt2 || !(Args.Flags & RENAME_EXCHANGE) || Args.Path2() != target)
+                return 0;
+            if (++swaps > 1)
+                return EIO;
+            Write(PathOf(u"t/dst/saving"_qs), "the other program's a");
+            EXPECT_EQ(::chmod(Bytes(PathOf(u"t/dst/saving"_qs)).constData(), 0640), 0);
+            EXPECT_EQ(::rename(Bytes(PathOf(u"t/dst/saving"_qs)).constData(), Bytes(target).constData()), 0);
+            return 0;
+        });
+        auto run = AnswerDialogs({u"Yes"_qs, u"Yes"_qs});
+        Paste();
+
+        EXPECT_EQ(swaps, 2);
+        const QStringList hidden = HiddenNames(u"t/dst"_qs);
+        ASSERT_EQ(hidden.size(), 1);
+        const QString kept = PathOf(u"t/dst/"_qs + hidden[0]);
+        const QString err = u"\""_qs + target +
+                            u"\" holds the copy now: what another program put there during the copy could not be put "
+                            u"back and is kept as \""_qs +
+                            kept + u"\". Input/output error"_qs;
+        ASSERT_EQ(run->Answered(), 2);
+        EXPECT_EQ(run->Answers[0]->Text, target + ReplaceIt);
+        EXPECT_EQ(run->Answers[1]->Text, err + u"\nCONTINUE?"_qs);
+        EXPECT_EQ(LogLines(), QStringList{err});
+        // The pasted bytes under the target's name, the other program's file
+        // beside it, and the cut source where it was.
+        TState expected = before;
+        expected[u"dst/a"_qs] = Renamed(before, u"src/a"_qs, u"dst/a"_qs);
+        expected[u"dst/"_qs + hidden[0]] = u"dst/"_qs + hidden[0] + u": the other program's a mode 640 attr none"_qs;
+        EXPECT_EQ(TreeState(PathOf(u"t"_qs)), expected);
+        if (HasFailure())
+            return;
+    }
+}
 
 TEST_F(PasteTargetsTest, ALinkOrAFilePastedOntoALinkIsAskedAboutAndNeverReplacesAFolder)
 {
