@@ -8,6 +8,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FileAttributes.h"
 #include "platform/rtl/FileIdentity.h"
+#include "platform/rtl/FileName.h"
 #include "platform/rtl/FilePath.h"
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/FindMask.h"
@@ -41,6 +42,9 @@ constexpr int32_t CopyBlockSize = 0xF000;
 // The log line's end, and the file error, for a source that another
 // program changed while it was copied.
 const QString SourceChangedDuringTheCopy = QStringLiteral(" changed during the copy and was not copied");
+// The same for a folder the copy made, which another program replaced
+// before the copy went into it.
+const QString TargetChangedDuringTheCopy = QStringLiteral(" changed during the copy and was not copied into");
 
 // The Paste worker is a TThread; the user-interface thread is not.
 bool OnUserInterfaceThread()
@@ -275,13 +279,16 @@ public:
             return false;
         }
         bool result = true;
-        const bool created = !DirectoryExists(Target);
-        TFolderAt to{created && !ForceLocalDirectories(Target) ? TFolderHandle() : TFolderHandle::Open(Target, true),
-                     Target};
+        TFolderHandle::TMade made = TFolderHandle::TMade::Failed;
+        TFolderAt to{OpenTop(Target, made), Target};
+        if (made == TFolderHandle::TMade::Changed) {
+            Failed(Target + TargetChangedDuringTheCopy);
+            return false;
+        }
         if (!to.Handle.IsOpen() && !CannotCreate(Target, result))
             return false;
         CopyEntries(from, to, result);
-        if (to.Handle.IsOpen() && created)
+        if (made == TFolderHandle::TMade::Made)
             to.Handle.SetMode(from.Handle.Mode() & 0777);
         return result;
     }
@@ -318,15 +325,37 @@ private:
             return false;
         }
         bool result = true;
-        bool created = false;
-        TFolderAt to{To.Handle.IsOpen() ? To.Handle.CreateChild(Entry.Bytes, created) : TFolderHandle(),
+        TFolderHandle::TMade made = TFolderHandle::TMade::Failed;
+        TFolderAt to{To.Handle.IsOpen() ? To.Handle.CreateChild(Entry.Bytes, true, made) : TFolderHandle(),
                      To.PathOf(Entry.Name)};
+        if (made == TFolderHandle::TMade::Changed) {
+            Failed(to.Path + TargetChangedDuringTheCopy);
+            return false;
+        }
         if (!to.Handle.IsOpen() && !CannotCreate(to.Path, result))
             return false;
         CopyEntries(from, to, result);
-        if (created)
+        if (made == TFolderHandle::TMade::Made)
             to.Handle.SetMode(from.Handle.Mode() & 0777);
         return result;
+    }
+
+    // The folder a copy goes into: one already there, which the user agreed
+    // to copy into, as its path leads; else a new one, made in its parent
+    // (with any parents missing) and opened as itself.
+    static TFolderHandle OpenTop(const QString& Target, TFolderHandle::TMade& Made)
+    {
+        Made = TFolderHandle::TMade::Failed;
+        if (DirectoryExists(Target)) {
+            Made = TFolderHandle::TMade::Existing;
+            return TFolderHandle::Open(Target, true);
+        }
+        const QString parentPath = ExtractFileDir(Target);
+        QByteArray name;
+        if (!FileNameToBytes(ExtractFileName(Target), name) || !ForceLocalDirectories(parentPath))
+            return TFolderHandle();
+        const TFolderHandle parent = TFolderHandle::Open(parentPath, true);
+        return parent.IsOpen() ? parent.CreateChild(name, false, Made) : TFolderHandle();
     }
 
     void CopyEntries(const TFolderAt& From, const TFolderAt& To, bool& Result)

@@ -157,12 +157,33 @@ bool TFolderHandle::RemoveChild(const QByteArray& Name, bool Folder) const
     return unlinkat(FFd, Name.constData(), Folder ? AT_REMOVEDIR : 0) == 0;
 }
 
-TFolderHandle TFolderHandle::CreateChild(const QByteArray& Name, bool& Created) const
+TFolderHandle TFolderHandle::CreateChild(const QByteArray& Name, bool TakeExisting, TMade& Made) const
 {
-    Created = mkdirat(FFd, Name.constData(), 0700) == 0;
-    if (!Created && errno != EEXIST)
+    if (mkdirat(FFd, Name.constData(), 0700) != 0) {
+        if (errno != EEXIST || !TakeExisting) {
+            Made = TMade::Failed;
+            return TFolderHandle();
+        }
+        TFolderHandle existing = OpenChild(Name);
+        Made = existing.IsOpen() ? TMade::Existing : TMade::Failed;
+        return existing;
+    }
+    // What the name holds right after it was made, and what is opened, must
+    // be one folder.
+    struct stat made {}, opened {};
+    Made = TMade::Changed;
+    if (!StatChild(Name, made) || !S_ISDIR(made.st_mode))
         return TFolderHandle();
-    return OpenChild(Name);
+    TFolderHandle folder = OpenChild(Name);
+    if (!folder.IsOpen()) {
+        if (errno != ELOOP && errno != ENOTDIR && errno != ENOENT)
+            Made = TMade::Failed;
+        return TFolderHandle();
+    }
+    if (fstat(folder.FFd, &opened) != 0 || opened.st_dev != made.st_dev || opened.st_ino != made.st_ino)
+        return TFolderHandle();
+    Made = TMade::Made;
+    return folder;
 }
 
 bool TFolderHandle::StatChildTarget(const QByteArray& Name, struct stat& Status) const

@@ -56,11 +56,19 @@ public:
     // link itself. False, with errno set, when it stays.
     bool RemoveChild(const QByteArray& Name, bool Folder) const;
 
+    // What CreateChild did.
+    enum class TMade {
+        Made,     // a new folder, opened
+        Existing, // a folder (not a link) already there, opened as it is
+        Changed,  // something else took the new folder's place: nothing opened
+        Failed,   // nothing made or opened; errno tells why
+    };
     // Makes the sub-folder Name, open to its owner alone until the caller
-    // gives it its permissions, and opens it; an existing folder (not a
-    // link) is opened as it is. Created tells which. The handle stays
-    // closed, with errno set, when neither works.
-    TFolderHandle CreateChild(const QByteArray& Name, bool& Created) const;
+    // gives it its permissions, and opens it without following a link,
+    // checked to be the very folder made: another program may swap it for a
+    // link or another folder in between. With TakeExisting, a folder (not a
+    // link) already under the name is opened as it is instead.
+    TFolderHandle CreateChild(const QByteArray& Name, bool TakeExisting, TMade& Made) const;
     // The status of what the entry Name leads to (a link followed).
     bool StatChildTarget(const QByteArray& Name, struct stat& Status) const;
     // The folder's own status; false, with errno set, when it cannot be read.

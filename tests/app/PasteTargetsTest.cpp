@@ -1,5 +1,6 @@
 // Where a Paste puts what it copies while other programs change the names
-// it works on: what another program saved under a target as the copy took
+// it works on: a folder it made and another program replaced is never
+// copied into, what another program saved under a target as the copy took
 // its place is never removed, and whatever a link or a file would replace is
 // asked about first. The changes come between two system calls of the copy,
 // through the system call stand-ins.
@@ -7,6 +8,7 @@
 #include "PasteTest.h"
 #include "TreeState.h"
 #include "support/SystemCallStandIn.h"
+#include "support/TemporaryFolder.h"
 
 #include "platform/rtl/TDirectory.h"
 
@@ -78,6 +80,83 @@ protected:
 };
 
 } // namespace
+
+TEST_F(PasteTargetsTest, AFolderThePasteMadeAndAnotherProgramReplacedIsNotCopiedInto)
+{
+    struct Case {
+        const char* Name;
+        const char* Made; // the folder swapped just before the copy opens it
+        bool ForLink;     // swapped for a link to the outside folder, else for another folder
+        bool Cut;
+    };
+    const Case cases[] = {
+        {"top folder for a link, copied", "album", true, false},
+        {"top folder for a link, cut", "album", true, true},
+        {"top folder for another folder, cut", "album", false, true},
+        {"sub-folder for a link, cut", "album/sub", true, true},
+        {"sub-folder for another folder, copied", "album/sub", false, false},
+    };
+    TTemporaryFolder outside;
+    ASSERT_TRUE(outside.isValid());
+    Write(outside.filePath(u"cover.jpg"_qs), "the outside cover");
+    ASSERT_EQ(::chmod(Bytes(outside.filePath(u"cover.jpg"_qs)).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(Bytes(outside.path()).constData(), 0700), 0);
+    const TState outsideBefore = TreeState(outside.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FreshTree();
+        MakeFolder(u"t/src/album/sub"_qs);
+        Write(PathOf(u"t/src/album/cover.jpg"_qs), "the album's cover");
+        Write(PathOf(u"t/src/album/new.jpg"_qs), "new");
+        Write(PathOf(u"t/src/album/sub/deep.jpg"_qs), "deep");
+        ASSERT_EQ(::chmod(Bytes(PathOf(u"t/src/album"_qs)).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(Bytes(PathOf(u"t/src/album/sub"_qs)).constData(), 0750), 0);
+        MakeFolder(u"t/other"_qs);
+        Write(PathOf(u"t/other/theirs"_qs), "theirs");
+        ASSERT_EQ(::chmod(Bytes(PathOf(u"t/other"_qs)).constData(), 0750), 0);
+        const TState before = TreeState(PathOf(u"t"_qs));
+        CopyRows(u"t/src"_qs, {u"album"_qs}, c.Cut, u"t/dst"_qs);
+
+        // Another program moves the new folder away and puts a link or a
+        // folder of its own in its place, just before the copy opens it.
+        const QString made = PathOf(u"t/dst/"_qs + QString::fromLatin1(c.Made));
+        TState swapped;
+        int swaps = 0;
+        TSystemCallStandIn standIn([&](const TSystemCallArgs& Args) {
+            if ((Args.Call != TSystemCall::Open && Args.Call != TSystemCall::OpenAt) || Args.Path() != made ||
+                swaps++ != 0)
+                return 0;
+            EXPECT_EQ(::rename(Bytes(made).constData(), Bytes(PathOf(u"t/dst/away"_qs)).constData()), 0);
+            if (c.ForLink)
+                EXPECT_EQ(::symlink(Bytes(outside.path()).constData(), Bytes(made).constData()), 0);
+            else
+                EXPECT_EQ(::rename(Bytes(PathOf(u"t/other"_qs)).constData(), Bytes(made).constData()), 0);
+            swapped = TreeState(PathOf(u"t"_qs));
+            return 0;
+        });
+        auto run = AnswerDialogs({u"Yes"_qs, u"Yes"_qs});
+        Paste();
+
+        ASSERT_GT(swaps, 0);
+        const QString err = made + u" changed during the copy and was not copied into"_qs;
+        EXPECT_EQ(LogLines(), QStringList{err});
+        ASSERT_EQ(run->Answered(), 2);
+        EXPECT_EQ(run->Answers[0]->Text, err + u"\nCONTINUE?"_qs);
+        EXPECT_EQ(run->Answers[1]->Text, u"Can not copy: "_qs + PathOf(u"t/src/album"_qs) + u"\nCONTINUE?"_qs);
+        // Nothing went into what took the folder's place, nothing outside
+        // changed, and the cut source stays whole. Only the files beside a
+        // sub-folder were copied, into the top folder the copy made.
+        EXPECT_EQ(TreeState(outside.path()), outsideBefore);
+        TState expected = swapped;
+        if (QByteArray(c.Made) == "album/sub") {
+            for (const QString& name : {u"album"_qs, u"album/cover.jpg"_qs, u"album/new.jpg"_qs})
+                expected[u"dst/"_qs + name] = Renamed(before, u"src/"_qs + name, u"dst/"_qs + name);
+        }
+        EXPECT_EQ(TreeState(PathOf(u"t"_qs)), expected);
+        if (HasFailure())
+            return;
+    }
+}
 
 TEST_F(PasteTargetsTest, WhatAnotherProgramSavedAsTheCopyTookTheTargetsPlaceIsKeptWhenItCannotGoBack)
 {

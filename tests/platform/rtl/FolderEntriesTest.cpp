@@ -1,5 +1,6 @@
 #include "support/PrintQString.h"
 #include "TempTree.h"
+#include "support/SystemCallStandIn.h"
 
 #include "platform/rtl/FaultHook.h"
 #include "platform/rtl/FindMask.h"
@@ -69,24 +70,69 @@ TEST(FolderEntries, AnInjectedFailureEndsTheListing)
 
 TEST(FolderEntries, CreateChildMakesOrTakesAFolderButNeverALink)
 {
+    using TMade = TFolderHandle::TMade;
     TempTree t;
     t.Dir("existing");
     t.File("file");
     t.Link("existing", "link");
     const TFolderHandle root = TFolderHandle::Open(t.Root());
-    bool created = false;
-    const TFolderHandle made = root.CreateChild("new", created);
-    ASSERT_TRUE(made.IsOpen());
-    EXPECT_TRUE(created);
+    TMade made = TMade::Failed;
+    const TFolderHandle created = root.CreateChild("new", true, made);
+    ASSERT_TRUE(created.IsOpen());
+    EXPECT_EQ(made, TMade::Made);
     EXPECT_EQ(t.Mode("new"), mode_t(0700));
-    EXPECT_TRUE(made.SetMode(0751));
-    EXPECT_EQ(made.Mode(), 0751u);
-    EXPECT_TRUE(root.CreateChild("existing", created).IsOpen());
-    EXPECT_FALSE(created);
+    EXPECT_TRUE(created.SetMode(0751));
+    EXPECT_EQ(created.Mode(), 0751u);
+    EXPECT_TRUE(root.CreateChild("existing", true, made).IsOpen());
+    EXPECT_EQ(made, TMade::Existing);
+    errno = 0;
+    EXPECT_FALSE(root.CreateChild("existing", false, made).IsOpen());
+    EXPECT_EQ(made, TMade::Failed);
+    EXPECT_EQ(errno, EEXIST);
     for (const char* name : {"file", "link"}) {
         SCOPED_TRACE(name);
         errno = 0;
-        EXPECT_FALSE(root.CreateChild(name, created).IsOpen());
+        EXPECT_FALSE(root.CreateChild(name, true, made).IsOpen());
+        EXPECT_EQ(made, TMade::Failed);
         EXPECT_EQ(errno, ENOTDIR);
+    }
+}
+
+TEST(FolderEntries, ANewFolderSwappedBeforeItIsOpenedIsNotTaken)
+{
+    using TMade = TFolderHandle::TMade;
+    struct Case {
+        const char* Name;
+        const char* Swap; // what another program puts in the new folder's place
+    };
+    const Case cases[] = {{"link", "a link to a folder"}, {"folder", "another folder"}, {"file", "a file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Swap);
+        TempTree t, outside;
+        outside.File("kept", "k", 0600);
+        t.Dir("other", 0750);
+        const QString made = t.Path(u"new"_qs);
+        const TFolderHandle root = TFolderHandle::Open(t.Root());
+        const QByteArray swap = c.Name;
+        // Just before the new folder is opened.
+        TSystemCallStandIn standIn([&](const TSystemCallArgs& Args) {
+            if (Args.Call != TSystemCall::OpenAt || Args.Path() != made)
+                return 0;
+            EXPECT_EQ(::rename(t.Raw("new").constData(), t.Raw("away").constData()), 0);
+            if (swap == "link")
+                t.Link(outside.RootBytes(), "new");
+            else if (swap == "folder")
+                EXPECT_EQ(::rename(t.Raw("other").constData(), t.Raw("new").constData()), 0);
+            else
+                t.File("new", "f");
+            return 0;
+        });
+        TMade outcome = TMade::Made;
+        EXPECT_FALSE(root.CreateChild("new", true, outcome).IsOpen());
+        EXPECT_EQ(outcome, TMade::Changed);
+        EXPECT_EQ(ReadRaw(outside.Raw("kept")), QByteArray("k"));
+        if (swap == "folder") {
+            EXPECT_EQ(t.Mode("new"), mode_t(0750));
+        }
     }
 }
