@@ -5,20 +5,14 @@
 
 #include "app/USFTP.h"
 
+#include "app/CutSources.h"
 #include "app/FileViewForm.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FileDate.h"
 #include "platform/rtl/FileIdentity.h"
-#include "platform/rtl/FileName.h"
-#include "platform/rtl/FilePath.h"
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SymLink.h"
-#include "platform/rtl/SyncFileSystem.h"
-#include "platform/rtl/SysError.h"
-#include "platform/rtl/SysFile.h"
-#include "platform/rtl/TDirectory.h"
-#include "platform/rtl/TFile.h"
 #include "platform/rtl/TStrings.h"
 #include "platform/rtl/TThread.h"
 #include "platform/wcl/MessageDlg.h"
@@ -33,25 +27,6 @@
 namespace {
 
 const QString LineBreak = QStringLiteral("\n\r");
-// The log line's end for a cut source that is not removed.
-const QString ChangedDuringTheCopy = QStringLiteral(" changed during the copy and was not removed");
-
-// The log line for a cut source that was moved aside from its name to be
-// checked and could not go back: another program took the name meanwhile.
-QString KeptAside(const QString& Source, const QString& Aside)
-{
-    return Source + u" could not be put back under its name: it is kept as "_qs + Aside;
-}
-
-// A cut source goes only once its copy is on the disk: a copy is not
-// flushed as it is written, and a power cut soon after the source went
-// could leave neither. Null when it is; else the log line for the source,
-// which stays.
-QString CopyNotOnTheDisk(const QString& Source, const QString& Target)
-{
-    const int err = SyncFileSystemOf(Target);
-    return err == 0 ? QString() : Source + u" was not removed: its copy could not be put on the disk ("_qs + SysErrorMessage(err) + u")"_qs;
-}
 
 // Raised into the worker by a synchronous call once the window is going:
 // the worker ends without touching it again.
@@ -158,14 +133,31 @@ void TFrmSFTP::PasteWorker()
             fileNumber = 0;
         });
 
-        QString newFileNameSelect;
-        auto finalStep = [&] { onUserInterface([&] { PasteFinalStep(newFileNameSelect); }); };
-        auto endAtQuestion = [&] { onUserInterface([&] { PanelProgress->Hide(); }); };
         auto addLogLine = [&](const QString& Line) {
             onUserInterface([&] {
                 if (TMemo* log = LogMemo())
                     log->Lines()->Add(Line);
             });
+        };
+        // The sources of entries moved whole go in groups, once their
+        // copies are on the disk, and at the latest when the Paste ends
+        // however it ends: a Stop before their removal leaves the moves
+        // it did not interrupt complete, and a Stop during it ends it
+        // between two entries (the window going, at once).
+        TCutSources cutSources(addLogLine);
+        auto removeCutSources = [&] {
+            const bool stoppedBefore = stopped();
+            cutSources.Remove([&] { return FPasteClosing || (!stoppedBefore && stopped()); });
+        };
+
+        QString newFileNameSelect;
+        auto finalStep = [&] {
+            removeCutSources();
+            onUserInterface([&] { PasteFinalStep(newFileNameSelect); });
+        };
+        auto endAtQuestion = [&] {
+            removeCutSources();
+            onUserInterface([&] { PanelProgress->Hide(); });
         };
         // An existing target: the overwrite question, unless Yes to All holds.
         enum class TNext { Copy, Skip, End };
@@ -189,22 +181,13 @@ void TFrmSFTP::PasteWorker()
             return TNext::End;
         };
 
-        // A cut source goes only while it is still what was copied: another
-        // program may have changed or replaced it meanwhile, up to the
-        // moment it goes.
-        auto removeCutSource = [&](const QString& Source, const QString& Target, const TFileIdentity& Copied) {
-            if (const QString notOnTheDisk = CopyNotOnTheDisk(Source, Target); !notOnTheDisk.isNull()) {
-                addLogLine(notOnTheDisk);
-                return;
-            }
-            const TCheckedRemoval removal =
-                TFile::DeleteIf(Source, [&](const struct stat& Entry) { return FileIdentityOf(Entry) == Copied; });
-            if (removal.Result == TCheckedRemoval::Kept || removal.Result == TCheckedRemoval::Gone)
-                addLogLine(Source + ChangedDuringTheCopy);
-            if (!removal.Aside.isEmpty())
-                addLogLine(KeptAside(Source, ExtractFilePath(Source) + FileNameFromBytes(removal.Aside)));
-            if (removal.Result == TCheckedRemoval::Failed)
-                RaiseDeleteError(Source, removal.Error);
+        // An entry copied whole: its source waits with the others for its
+        // removal.
+        auto cutSourceCopied = [&](const QString& Source, const QString& Target, bool Folder,
+                                   TFileIdentities Copied) {
+            cutSources.Add(Source, Target, Folder, std::move(Copied));
+            if (cutSources.Full())
+                removeCutSources();
         };
 
         for (const TCopyListEntry& entry : filesForCopyThread) {
@@ -287,7 +270,7 @@ void TFrmSFTP::PasteWorker()
                 if (ended)
                     return;
                 if (placed && cut && CopyRunning)
-                    removeCutSource(source, newFileName, link);
+                    cutSourceCopied(source, newFileName, false, {link});
                 continue;
             }
             if (isFile) {
@@ -304,36 +287,25 @@ void TFrmSFTP::PasteWorker()
                 // Only a copy that ran to its last byte and took the
                 // target's place lets the source go.
                 if (cut && CopyRunning && copied.Size >= 0)
-                    removeCutSource(source, newFileName, copied);
+                    cutSourceCopied(source, newFileName, false, {copied});
             } else {
                 bool goOn = true;
                 bool removeSource = false;
                 TFileIdentities copied;
                 onUserInterface([&] {
-                    if (!CopyLocalDirectory(source, newFileName, u"*.*"_qs, LogMemo(), ProgressCopy, true, &copied)) {
+                    if (!CopyLocalDirectory(source, newFileName, u"*.*"_qs, LogMemo(), ProgressCopy, true, &copied))
                         goOn = AskToContinue(u"Can not copy: "_qs + source);
-                        if (!goOn)
-                            PanelProgress->Hide();
-                    } else {
+                    else
                         removeSource = cut && CopyRunning;
-                    }
                 });
-                if (!goOn)
+                if (!goOn) {
+                    endAtQuestion();
                     return;
-                // The wait for the disk is the worker's, not the window's.
-                const QString notOnTheDisk = removeSource ? CopyNotOnTheDisk(source, newFileName) : QString();
-                if (!notOnTheDisk.isNull()) {
-                    addLogLine(notOnTheDisk);
-                } else if (removeSource) {
-                    onUserInterface([&] {
-                        // Only what was copied goes: a file another program
-                        // changed or added meanwhile stays, with its folders.
-                        TDirectory::Delete(source, copied, [](const QString& Kept, const QString& Aside) {
-                            if (TMemo* log = LogMemo())
-                                log->Lines()->Add(Aside.isEmpty() ? Kept + ChangedDuringTheCopy : KeptAside(Kept, Aside));
-                        });
-                    });
                 }
+                // The removal is the worker's, not the window's: it may
+                // wait on the disk for every entry.
+                if (removeSource)
+                    cutSourceCopied(source, newFileName, true, std::move(copied));
             }
         }
         finalStep();

@@ -17,16 +17,21 @@ using TKeptEntry = TDirectory::TKeptEntry;
 // Keeps the first failure, to be raised once all that could go has gone.
 class TTreeDeletion : public TTreeRemoval {
 public:
-    TTreeDeletion(const TFileIdentities* Only, const TKeptEntry* Kept)
-        : TTreeRemoval(Only != nullptr), FOnly(Only), FKept(Kept)
+    TTreeDeletion(const TFileIdentities* Only, const TKeptEntry* Kept, const std::function<bool()>* Stopped)
+        : TTreeRemoval(Only != nullptr), FOnly(Only), FKept(Kept), FStopped(Stopped)
     {
     }
     int FirstError() const { return FFirstError; }
     const QByteArray& FirstPath() const { return FFirstPath; }
-    bool KeptAny() const { return !FKeptPaths.empty(); }
+    // Whether anything stays on purpose: an entry kept, or the removal
+    // stopped.
+    bool KeptAny() const { return !FKeptPaths.empty() || FWasStopped; }
 
     void Failed(const QByteArray& Path, int Error) override
     {
+        // A folder a stopped removal did not empty stays: no failure.
+        if (Error == ENOTEMPTY && FWasStopped)
+            return;
         // A folder of a move stays while it holds an entry kept on purpose,
         // or one another program put there after the walk read it: that
         // folder changed during the copy too.
@@ -42,6 +47,12 @@ public:
     }
 
 protected:
+    bool Stopped() override
+    {
+        if (!FWasStopped && FStopped && *FStopped && (*FStopped)())
+            FWasStopped = true;
+        return FWasStopped;
+    }
     // Whether the entry stays: it is not among the only ones to go.
     bool Keeps(const TFileIdentity& Entry, const QByteArray& Path) override
     {
@@ -72,12 +83,15 @@ private:
 
     const TFileIdentities* FOnly;
     const TKeptEntry* FKept;
+    const std::function<bool()>* FStopped;
     std::vector<QByteArray> FKeptPaths;
+    bool FWasStopped = false;
     int FFirstError = 0;
     QByteArray FFirstPath;
 };
 
-void DeleteFolder(const QString& Path, bool Recursive, const TFileIdentities* Only, const TKeptEntry* Kept)
+void DeleteFolder(const QString& Path, bool Recursive, const TFileIdentities* Only, const TKeptEntry* Kept,
+                  const std::function<bool()>* Stopped)
 {
     const QString path = WithoutTrailingDelimiters(Path);
     if (path == u"/")
@@ -88,7 +102,7 @@ void DeleteFolder(const QString& Path, bool Recursive, const TFileIdentities* On
     if (!FileNameToBytes(path, sysPath) || lstat(sysPath.constData(), &st) != 0 ||
         stat(sysPath.constData(), &target) != 0 || !S_ISDIR(target.st_mode))
         RaisePathNotFound(Path);
-    TTreeDeletion deletion(Only, Kept);
+    TTreeDeletion deletion(Only, Kept, Stopped);
     if (S_ISLNK(st.st_mode)) {
         if (!Only) {
             if (unlink(sysPath.constData()) != 0)
@@ -128,10 +142,11 @@ void DeleteFolder(const QString& Path, bool Recursive, const TFileIdentities* On
 
 void TDirectory::Delete(const QString& Path, bool Recursive)
 {
-    DeleteFolder(Path, Recursive, nullptr, nullptr);
+    DeleteFolder(Path, Recursive, nullptr, nullptr, nullptr);
 }
 
-void TDirectory::Delete(const QString& Path, const TFileIdentities& Only, const TKeptEntry& Kept)
+void TDirectory::Delete(const QString& Path, const TFileIdentities& Only, const TKeptEntry& Kept,
+                        const std::function<bool()>& Stopped)
 {
-    DeleteFolder(Path, true, &Only, &Kept);
+    DeleteFolder(Path, true, &Only, &Kept, &Stopped);
 }

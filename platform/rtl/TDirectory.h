@@ -24,6 +24,8 @@ public:
     // The same, removing only the entries (other than folders) whose
     // identity is in Only: what a copy copied, when a move removes its
     // source. Every other entry stays, with the folders it lies in, and Kept
-    // hears of it.
-    static void Delete(const QString& Path, const TFileIdentities& Only, const TKeptEntry& Kept);
+    // hears of it. Stopped, asked before each entry, ends the removal there:
+    // what it did not reach stays, with its folders, and that is no failure.
+    static void Delete(const QString& Path, const TFileIdentities& Only, const TKeptEntry& Kept,
+                       const std::function<bool()>& Stopped = {});
 };

@@ -9,11 +9,13 @@
 #include "support/WorkHold.h"
 
 #include "platform/rtl/TDirectory.h"
+#include "platform/rtl/TFolderHandle.h"
 
 #include <QDirIterator>
 #include <QMap>
 #include "support/TemporaryFolder.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -375,59 +377,131 @@ TEST_F(PasteSafetyTest, StopGivesTheKeyboardBackToTheFileList)
 
 TEST_F(PasteSafetyTest, ACutSourceGoesOnlyOnceItsCopyIsOnTheDisk)
 {
+    // One sync serves the whole batch: asked once, after every copy and
+    // while every source is still there; when it fails, every source stays
+    // with its line.
     struct Case {
-        const char* Name;
         int Error; // putting the target's file system on the disk
         bool Cut;
     };
-    const Case cases[] = {
-        {"file", 0, true},  {"link", 0, true},  {"folder", 0, true},    {"file", EIO, true},
-        {"link", EIO, true}, {"folder", EIO, true}, {"file", 0, false}, {"folder", 0, false},
-    };
+    const Case cases[] = {{0, true}, {EIO, true}, {0, false}};
     // Whether anything, a link included, has the name.
     auto exists = [](const QString& path) {
         struct stat st {};
         return ::lstat(path.toUtf8().constData(), &st) == 0;
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.Name) + (c.Cut ? " cut" : " copied") + ", error " + std::to_string(c.Error));
-        const QString name = QString::fromLatin1(c.Name);
-        const QString source = PathOf(u"src/"_qs + name);
-        const QString target = PathOf(u"dst/"_qs + name);
-        MakeFolder(u"src"_qs);
+        SCOPED_TRACE(std::string(c.Cut ? "cut" : "copied") + ", error " + std::to_string(c.Error));
+        // A link is moved as itself; a copy would follow it.
+        const QStringList names = c.Cut ? QStringList{u"a"_qs, u"link"_qs, u"folder"_qs, u"b"_qs, u"c"_qs}
+                                        : QStringList{u"a"_qs, u"folder"_qs, u"b"_qs, u"c"_qs};
+        MakeFolder(u"src/folder/sub"_qs);
         MakeFolder(u"dst"_qs);
-        if (name == u"folder") {
-            MakeFolder(u"src/folder/sub"_qs);
-            Write(source + u"/sub/inner"_qs, "inner");
-        } else if (name == u"link") {
-            ASSERT_EQ(::symlink("elsewhere", source.toUtf8().constData()), 0);
-        } else {
-            Write(source, "content");
+        Write(PathOf(u"src/folder/sub/inner"_qs), "inner");
+        Write(PathOf(u"src/folder/top"_qs), "top");
+        if (c.Cut) {
+            ASSERT_EQ(::symlink("elsewhere", PathOf(u"src/link"_qs).toUtf8().constData()), 0);
         }
+        for (const char* file : {"a", "b", "c"})
+            Write(PathOf(u"src/"_qs + QLatin1String(file)), Content(4096, file[0]));
         const QMap<QString, QByteArray> sources = Snapshot(PathOf(u"src"_qs));
-        CopyList(u"src"_qs, {name}, c.Cut, u"dst"_qs);
+        CopyList(u"src"_qs, names, c.Cut, u"dst"_qs);
         int asked = 0;
-        bool sourceThere = false;
-        TFaultGuard fault({TFaultPoint::FileSystemSync, target, 1, c.Error, [&] {
-                               ++asked;
-                               sourceThere = exists(source);
-                           }});
+        QStringList copiedThen, sourcesThen;
+        SetFaultHook([&](TFaultPoint Point, const QString&) {
+            if (Point != TFaultPoint::FileSystemSync)
+                return 0;
+            ++asked;
+            for (const QString& name : names) {
+                if (exists(PathOf(u"dst/"_qs + name)))
+                    copiedThen << name;
+                if (exists(PathOf(u"src/"_qs + name)))
+                    sourcesThen << name;
+            }
+            return c.Error;
+        });
         {
             TNoDialogGuard guard;
             Paste();
         }
-        // Asked once, for a move only, while the source was still there.
+        SetFaultHook(nullptr);
         EXPECT_EQ(asked, c.Cut ? 1 : 0);
-        EXPECT_EQ(sourceThere, c.Cut);
+        if (c.Cut) {
+            EXPECT_EQ(copiedThen, names);
+            EXPECT_EQ(sourcesThen, names);
+        }
         EXPECT_EQ(Snapshot(PathOf(u"dst"_qs)), sources);
         const bool kept = !c.Cut || c.Error != 0;
         const QMap<QString, QByteArray> none;
         EXPECT_EQ(Snapshot(PathOf(u"src"_qs)), kept ? sources : none);
-        EXPECT_EQ(LogLines(),
-                  c.Error ? QStringList{source + u" was not removed: its copy could not be put on the disk (Input/output error)"_qs}
-                          : QStringList());
+        QStringList lines;
+        if (c.Error)
+            for (const QString& name : names)
+                lines << PathOf(u"src/"_qs + name) + u" was not removed: its copy could not be put on the disk (Input/output error)"_qs;
+        EXPECT_EQ(LogLines(), lines);
+        EXPECT_TRUE(Form->FilesForCopy.empty());
         ASSERT_FALSE(HasFailure());
         TDirectory::Delete(PathOf(u"src"_qs), true);
         TDirectory::Delete(PathOf(u"dst"_qs), true);
     }
+}
+
+TEST_F(PasteSafetyTest, StopDuringTheRemovalOfACutFolderLeavesWhatItHadNotReached)
+{
+    // A folder whose removal is held while it is listed: Stop ends the
+    // removal there. The folder of the two listed first is removed but for
+    // a file another program added once the copy was done.
+    MakeFolder(u"src/tree/p"_qs);
+    MakeFolder(u"src/tree/q"_qs);
+    MakeFolder(u"dst"_qs);
+    for (const char* folder : {"p", "q"})
+        for (const char* file : {"1", "2", "3"})
+            Write(PathOf(u"src/tree/"_qs + QLatin1String(folder) + u'/' + QLatin1String(file)), folder);
+    Write(PathOf(u"src/after"_qs), "after");
+    const QMap<QString, QByteArray> sources = Snapshot(PathOf(u"src"_qs));
+    // The order the removal meets the two folders in is the system's.
+    QStringList order;
+    {
+        const TFolderHandle tree = TFolderHandle::Open(PathOf(u"src/tree"_qs));
+        std::vector<QByteArray> listed;
+        ASSERT_TRUE(tree.ReadNames(listed));
+        for (const QByteArray& name : listed)
+            order << QString::fromUtf8(name);
+    }
+    ASSERT_EQ(order.size(), 2);
+    const QString first = u"src/tree/"_qs + order[0], second = u"src/tree/"_qs + order[1];
+
+    CopyList(u"src"_qs, {u"tree"_qs, u"after"_qs}, true, u"dst"_qs);
+    TWorkHold hold;
+    std::atomic<int> syncs{0};
+    SetFaultHook([&](TFaultPoint Point, const QString& Path) {
+        if (Point == TFaultPoint::FileSystemSync && ++syncs == 1)
+            Write(PathOf(first + u"/added"_qs), "added");
+        else if (Point == TFaultPoint::FolderRead && syncs > 0 && Path == PathOf(second))
+            hold.Hold();
+        return 0;
+    });
+    {
+        TNoDialogGuard guard;
+        Form->AcPasteExecute(nullptr);
+        ASSERT_TRUE(hold.WaitUntilHeld("the removal of the second folder"));
+        ASSERT_TRUE(Form->PanelProgress->Visible());
+        MouseClick(Form->BStop, TPoint(10, 10));
+        EXPECT_FALSE(Form->PanelProgress->Visible());
+        hold.Release();
+        WaitForWorker();
+    }
+    SetFaultHook(nullptr);
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(Snapshot(PathOf(u"dst"_qs)), sources);
+    // The second folder stays whole, and so does the next entry's source,
+    // which the removal did not reach either.
+    QMap<QString, QByteArray> left = sources;
+    for (const char* file : {"1", "2", "3"})
+        left.remove(u"tree/"_qs + order[0] + u'/' + QLatin1String(file));
+    left.insert(u"tree/"_qs + order[0] + u"/added"_qs, "added");
+    EXPECT_EQ(Snapshot(PathOf(u"src"_qs)), left);
+    EXPECT_EQ(LogLines(), QStringList{PathOf(first + u"/added"_qs) + u" changed during the copy and was not removed"_qs});
+    EXPECT_TRUE(Form->FilesForCopy.empty());
+    EXPECT_FALSE(Form->IsCut);
 }

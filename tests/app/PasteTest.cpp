@@ -332,7 +332,10 @@ TEST_F(PasteTest, AnErrorOutsideTheCopyEndsThePasteAndIsReported)
     EXPECT_TRUE(run->Answers[0]->Text.contains(u"locked"_qs)) << run->Answers[0]->Text.toStdString();
     EXPECT_EQ(ReadAll(PathOf(u"dst/locked"_qs)), QByteArray("l"));
     EXPECT_TRUE(QFileInfo::exists(PathOf(u"src/locked"_qs)));
-    EXPECT_FALSE(QFileInfo::exists(PathOf(u"dst/next"_qs)));
+    // The sources go once the batch is copied: the one that cannot go ends
+    // the Paste after the others went.
+    EXPECT_EQ(ReadAll(PathOf(u"dst/next"_qs)), QByteArray("n"));
+    EXPECT_FALSE(QFileInfo::exists(PathOf(u"src/next"_qs)));
     EXPECT_FALSE(Form->PanelProgress->Visible());
     EXPECT_EQ(Form->FilesForCopy.size(), 2u);
 }

@@ -127,3 +127,26 @@ TEST(TDirectory, DeleteOnlyWhatWasCopiedKeepsEveryOtherEntryWithItsFolders)
     EXPECT_EQ(kept, QStringList());
     EXPECT_FALSE(t.Exists("tree"));
 }
+
+TEST(TDirectory, DeleteOnlyWhatWasCopiedEndsWhereItIsStopped)
+{
+    TempTree t;
+    t.Dir("tree");
+    TFileIdentities only;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        t.File(QByteArray("tree/") + name, name);
+        only.insert(FileIdentityOf(t.Path(u"tree/"_qs + QLatin1String(name))));
+    }
+    // Stopped before the third entry: two went, no failure, the rest stays.
+    int asked = 0;
+    QStringList kept;
+    EXPECT_NO_THROW(TDirectory::Delete(
+        t.Path(u"tree"_qs), only, [&](const QString& Path, const QString&) { kept << Path; }, [&] { return ++asked > 2; }));
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(kept, QStringList());
+    int left = 0;
+    for (const char* name : {"a", "b", "c", "d"})
+        left += t.Exists(QByteArray("tree/") + name) ? 1 : 0;
+    EXPECT_EQ(left, 2);
+    EXPECT_TRUE(t.Exists("tree"));
+}
