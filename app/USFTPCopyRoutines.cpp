@@ -155,12 +155,22 @@ QString CopyFileBetween(const QString& Source, const QString& Target, const TFil
     std::unique_ptr<TFileStream> source;
     std::unique_ptr<TSaveFileStream> target;
     try {
-        if (FromLabel || ToLabel)
+        // The captions and the bar in one call: on the worker each call
+        // waits for the window's thread. The bar's later steps are handed
+        // over without waiting for them: they check that the bar is still
+        // there when they come.
+        std::weak_ptr<void> barAlive;
+        if (FromLabel || ToLabel || Bar)
             OnUserInterface([&] {
                 if (FromLabel)
                     FromLabel->SetCaption(Source);
                 if (ToLabel)
                     ToLabel->SetCaption(Target);
+                if (Bar) {
+                    Bar->SetMax(100);
+                    Bar->SetPosition(0);
+                    barAlive = Bar->AliveToken();
+                }
             });
         // A file just opened is read from its start.
         source = Ends.OpenSource();
@@ -171,15 +181,6 @@ QString CopyFileBetween(const QString& Source, const QString& Target, const TFil
         target = Ends.CreateTarget();
         if (Expected)
             target->ExpectTarget(*Expected);
-        // The bar's later steps are handed over without waiting for them:
-        // they check that the bar is still there when they come.
-        std::weak_ptr<void> barAlive;
-        if (Bar)
-            OnUserInterface([&] {
-                Bar->SetMax(100);
-                Bar->SetPosition(0);
-                barAlive = Bar->AliveToken();
-            });
         ProcessPendingMessages();
 
         // To the end of the file as it is read, so that a change of its

@@ -199,21 +199,21 @@ void TFrmSFTP::PasteWorker()
             const QString& source = entry[0];
             const QString& kind = entry[1];
             const QString& name = entry[2];
+            // One call for the panel, the target folder and the target's
+            // name: each call waits for the window's thread.
+            QString newFileName;
             onUserInterface([&] {
                 ProgressCopy->SetPosition(0);
                 BeginCopyDialog(fileCount, fileNumber, source);
+                newFileName = GetLocalRootDir() + name;
+                newFileNameSelect = name;
+                if (source == newFileName) {
+                    const QString stamp = IntToStr(DateTimeToFileDate(Now()));
+                    newFileName += u"_COPY_"_qs + stamp;
+                    newFileNameSelect += u"_COPY_"_qs + stamp;
+                }
+                LRemoteFile->SetCaption(newFileName);
             });
-            QString folder;
-            onUserInterface([&] { folder = GetLocalRootDir(); });
-
-            QString newFileName = folder + name;
-            newFileNameSelect = name;
-            if (source == newFileName) {
-                const QString stamp = IntToStr(DateTimeToFileDate(Now()));
-                newFileName += u"_COPY_"_qs + stamp;
-                newFileNameSelect += u"_COPY_"_qs + stamp;
-            }
-            onUserInterface([&] { LRemoteFile->SetCaption(newFileName); });
 
             const bool isFile = kind == u"0";
             if (!isFile && kind != u"1")
