@@ -6,7 +6,11 @@
 //    content, against `cp FILE TARGET/` (which keeps holes);
 //  - a folder of 10,000 files of 4 KiB in 1,110 folders below it (ten
 //    folders, ten in each, ten in each of those, ten files in each of the
-//    last), against `cp -r FOLDER TARGET/`.
+//    last), against `cp -r FOLDER TARGET/`;
+//  - Cut of that folder, against `cp -r`, `sync -f` and `rm -rf` of it, with
+//    the longest stretch without event handling meanwhile;
+//  - Cut of 1,000 selected files of 4 KiB, against `cp -r`, `sync -f` and
+//    `rm -rf` of the same files.
 // Tessaral's side is the real command: the source row selected in the
 // listed source folder and copied (Copy), the target folder listed, then
 // timed from Paste until its worker thread has finished (the final refresh
@@ -14,7 +18,9 @@
 // every run the copy is compared byte for byte with its source (where
 // either holds content; elsewhere both are holes), a copy of the file with
 // the hole must take no more room on the disk than its source, and the
-// target folder is emptied again and its file system synced, untimed. The
+// target folder is emptied again and its file system synced, untimed. A Cut
+// moves a fresh copy of its source, made (and put on the disk) before each
+// side's run and not timed; it checks that the source has gone. The
 // fixtures are made once under a temporary folder and removed at the end.
 
 #include "BenchFiles.h"
@@ -44,23 +50,32 @@ constexpr int64_t kHole = int64_t(8) << 30;
 constexpr int64_t kHolePiece = 64 << 10;
 constexpr int kFanOut = 10;
 constexpr int64_t kSmallFile = 4096;
+constexpr int kSelectedFiles = 1000;
 
 // The sources in "source", and "target", which each run fills and which is
-// emptied after it.
+// emptied after it; a Cut moves what "moved" holds, a fresh copy of a source.
 struct Fixture : bench::FixtureRoot {
     QString Source = Path("source");
     QString Target = Path("target");
+    QString Moved = Path("moved");
 
     std::string SourceOf(const char* name) const { return bench::Local(Source) + '/' + name; }
     std::string TargetOf(const char* name) const { return bench::Local(Target) + '/' + name; }
 
     bool Make()
     {
-        if (!Dir.isValid() || !bench::MakeFolder(bench::Local(Source)) || !bench::MakeFolder(bench::Local(Target)))
+        if (!Dir.isValid() || !bench::MakeFolder(bench::Local(Source)) || !bench::MakeFolder(bench::Local(Target)) ||
+            !bench::MakeFolder(bench::Local(Moved)) || !bench::MakeFolder(SourceOf("files")))
             return false;
         if (!bench::WriteFile(SourceOf("big.bin"), kBigFile, 1) || !bench::WriteFile(SourceOf("huge.bin"), kHugeFile, 2) ||
             !bench::WriteSparseFile(SourceOf("hole.bin"), kHolePiece, kHole, 3))
             return false;
+        char name[32];
+        for (int i = 0; i < kSelectedFiles; ++i) {
+            std::snprintf(name, sizeof name, "/file %04d.dat", i);
+            if (!bench::WriteFile(SourceOf("files") + name, kSmallFile, 7 + unsigned(i)))
+                return false;
+        }
         return MakeTree(SourceOf("tree"), 3);
     }
 
@@ -84,22 +99,35 @@ struct Fixture : bench::FixtureRoot {
 Fixture* gFixture = nullptr;
 bench::TessaralWindow* gWindow = nullptr;
 
-// Paste of the source entry Name into the target folder in the main
-// window: the copy list made by Copy of the entry's row, the target listed;
-// the seconds from Paste until its worker has finished, or -1 when it could
-// not run.
-double PasteInTessaral(const QString& name)
+// What one Paste in the window cost: its time, and the longest stretch
+// without event handling meanwhile (on the clock and in processor time).
+struct PasteRun {
+    double Seconds = -1;
+    double Stall = 0;
+    double StallCpu = 0;
+};
+
+// Paste into the target folder in the main window: the copy list made by
+// Copy (or Cut) of the row Name of the folder From (of every row when Name
+// is empty), the target listed; the seconds from Paste until its worker has
+// finished, -1 when it could not run.
+PasteRun PasteInTessaral(const QString& from, const QString& name, bool cut = false)
 {
     TFrmSFTP* form = FrmSFTP;
-    gWindow->List(gFixture->Source);
+    gWindow->List(from);
     TTreeListItems* rows = gWindow->View()->Items();
-    for (int i = 0; i < rows->Count(); ++i)
+    form->FocusedView = 1;
+    if (name.isEmpty())
+        form->AcSelectAllExecute(nullptr);
+    for (int i = 0; i < rows->Count() && !name.isEmpty(); ++i)
         if (rows->Items(i)->Text() == name)
             gWindow->View()->SetSelected(rows->Items(i));
-    form->FocusedView = 1;
-    form->AcCopyExecute(nullptr);
-    if (form->FilesForCopy.size() != 1)
-        return -1;
+    if (cut)
+        form->AcCutExecute(nullptr);
+    else
+        form->AcCopyExecute(nullptr);
+    if (form->FilesForCopy.empty() || (!name.isEmpty() && form->FilesForCopy.size() != 1))
+        return {};
     gWindow->List(gFixture->Target);
     QApplication::processEvents();
 
@@ -109,20 +137,26 @@ double PasteInTessaral(const QString& name)
     QTimer poll;
     poll.setTimerType(Qt::PreciseTimer);
     poll.setInterval(1);
+    bench::InputGapMeter gaps;
     bench::ProfiledSide profiled;
     const double start = bench::Now();
+    gaps.Start();
     form->AcPasteExecute(nullptr);
     TThread* worker = form->FActivityDialogThread;
     if (!worker)
-        return -1;
+        return {};
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (worker->Finished() || bench::Now() - start > 600)
             loop.quit();
     });
     poll.start();
     loop.exec();
-    const double seconds = bench::Now() - start;
-    return worker->Finished() && form->FilesForCopy.empty() ? seconds : -1;
+    PasteRun run;
+    run.Stall = gaps.Stop();
+    run.StallCpu = gaps.LongestProcessorTime();
+    if (worker->Finished() && form->FilesForCopy.empty())
+        run.Seconds = bench::Now() - start;
+    return run;
 }
 
 double CopyWithCp(const std::vector<std::string>& arguments)
@@ -154,7 +188,7 @@ void PasteBeside(benchmark::State& state, const char* name, const std::vector<st
     };
     for (auto _ : state) {
         emptyTarget();
-        const double ours = PasteInTessaral(QString::fromLocal8Bit(name));
+        const double ours = PasteInTessaral(gFixture->Source, QString::fromLocal8Bit(name)).Seconds;
         const bool oursSame = SameCopy(source, target);
         emptyTarget();
         const double peer = CopyWithCp(arguments);
@@ -184,10 +218,89 @@ void PasteTree(benchmark::State& state)
     PasteBeside(state, "tree", {"cp", "-r", gFixture->SourceOf("tree"), bench::Local(gFixture->Target) + '/'});
 }
 
+// A fresh copy of the source entry Name (every entry of it when All) in
+// the folder a Cut moves from, put on the disk so that neither side's sync
+// waits for the fixture's writes; whether it was made.
+bool FreshToMove(const char* name, bool all)
+{
+    bench::EmptyFolder(bench::Local(gFixture->Moved));
+    const std::string source = gFixture->SourceOf(name) + (all ? "/." : "");
+    const std::string moved = bench::Local(gFixture->Moved) + (all ? "" : "/");
+    return bench::RunProgram({"cp", "-r", source, moved}) && bench::RunProgram({"sync", "-f", moved});
+}
+
+// The paths of what the folder a Cut moves from holds.
+std::vector<std::string> ToMove()
+{
+    std::vector<std::string> paths;
+    for (const std::string& entry : bench::Names(bench::Local(gFixture->Moved)))
+        paths.push_back(bench::Local(gFixture->Moved) + '/' + entry);
+    return paths;
+}
+
+// One repetition of a Cut: Tessaral's Cut and Paste of the source entry
+// Name (of every entry of it when All) from a fresh copy, then the same
+// moved with `cp -r`, `sync -f` and `rm -rf`; each result compared with
+// the source, the moved copy gone.
+void CutBeside(benchmark::State& state, const char* name, bool all)
+{
+    const std::string source = gFixture->SourceOf(name);
+    const std::string target = all ? bench::Local(gFixture->Target) : gFixture->TargetOf(name);
+    const std::string targetFolder = bench::Local(gFixture->Target);
+    auto movedAway = [] { return bench::Names(bench::Local(gFixture->Moved)).empty(); };
+    for (auto _ : state) {
+        bench::EmptyFolder(targetFolder);
+        if (!FreshToMove(name, all)) {
+            state.SkipWithError("the files to move could not be made");
+            break;
+        }
+        const PasteRun ours =
+            PasteInTessaral(gFixture->Moved, all ? QString() : QString::fromLocal8Bit(name), true);
+        const bool oursSame = bench::SameTree(source, target) && movedAway();
+        bench::EmptyFolder(targetFolder);
+        if (!FreshToMove(name, all)) {
+            state.SkipWithError("the files to move could not be made");
+            break;
+        }
+        const std::vector<std::string> paths = ToMove();
+        std::vector<std::string> copy{"cp", "-r"}, remove{"rm", "-rf"};
+        copy.insert(copy.end(), paths.begin(), paths.end());
+        copy.push_back(targetFolder + '/');
+        remove.insert(remove.end(), paths.begin(), paths.end());
+        const double start = bench::Now();
+        const bool peerRan = bench::RunProgram(copy) && bench::RunProgram({"sync", "-f", targetFolder}) &&
+                             bench::RunProgram(remove);
+        const double peer = peerRan ? bench::Now() - start : -1;
+        const bool peerSame = bench::SameTree(source, target) && movedAway();
+        bench::EmptyFolder(targetFolder);
+        if (ours.Seconds < 0 || peer < 0 || !oursSame || !peerSame) {
+            state.SkipWithError(ours.Seconds < 0 || peer < 0 ? "a move did not run to its end"
+                                                             : "a move differs from its source or left it");
+            break;
+        }
+        state.counters["peer_s"] = peer;
+        state.counters["stall_s"] = ours.Stall;
+        state.counters["stall_cpu_s"] = ours.StallCpu;
+        state.SetIterationTime(ours.Seconds);
+    }
+}
+
+void CutTree(benchmark::State& state)
+{
+    CutBeside(state, "tree", false);
+}
+
+void CutSelectedFiles(benchmark::State& state)
+{
+    CutBeside(state, "files", true);
+}
+
 const char* const kBig = "Paste256MiBFile/Tessaral+cp";
 const char* const kHuge = "Paste1GiBFile/Tessaral+cp";
 const char* const kHoleName = "Paste8GiBHole/Tessaral+cp";
 const char* const kTree = "Paste10000FilesIn1110Folders/Tessaral+cp-r";
+const char* const kCutTree = "Cut10000FilesIn1110Folders/Tessaral+cp-r,sync,rm-rf";
+const char* const kCutFiles = "Cut1000SelectedFiles/Tessaral+cp-r,sync,rm-rf";
 
 } // namespace
 
@@ -202,7 +315,12 @@ int main(int argc, char** argv)
     {
         bench::TessaralWindow window;
         gWindow = &window;
-        program.Run(reporter, {{kBig, PasteBigFile}, {kHuge, PasteHugeFile}, {kHoleName, PasteHole}, {kTree, PasteTree}});
+        program.Run(reporter, {{kBig, PasteBigFile},
+                               {kHuge, PasteHugeFile},
+                               {kHoleName, PasteHole},
+                               {kTree, PasteTree},
+                               {kCutTree, CutTree},
+                               {kCutFiles, CutSelectedFiles}});
         gWindow = nullptr;
     }
 
@@ -214,6 +332,15 @@ int main(int argc, char** argv)
     table.Line("Paste a file holding a hole of 8 GiB", "cp FILE TARGET/", reporter, kHoleName, bench::Goal::Ratio(2));
     table.Line("Paste 10,000 files of 4 KiB in 1,110 folders", "cp -r FOLDER TARGET/", reporter, kTree,
                bench::Goal::Ratio(2));
+    table.Line("Cut of those 10,000 files in 1,110 folders", "cp -r, sync -f, rm -rf", reporter, kCutTree, {});
+    table.Line("longest stretch without event handling meanwhile", "", "ms",
+               bench::Milliseconds(reporter.Figure(kCutTree, "stall_s")), {}, bench::Goal::Ours(100));
+    table.Line("same, in processor time of the window's thread", "", "ms",
+               bench::Milliseconds(reporter.Figure(kCutTree, "stall_cpu_s")), {}, bench::Goal::Ours(100));
+    table.Line("Cut of 1,000 selected files of 4 KiB", "cp -r, sync -f, rm -rf", reporter, kCutFiles,
+               bench::Goal::Ratio(2));
+    table.Line("longest stretch without event handling meanwhile", "", "ms",
+               bench::Milliseconds(reporter.Figure(kCutFiles, "stall_s")), {});
     table.Print();
     return 0;
 }
