@@ -155,21 +155,22 @@ QString CopyFileBetween(const QString& Source, const QString& Target, const TFil
     std::unique_ptr<TFileStream> source;
     std::unique_ptr<TSaveFileStream> target;
     try {
-        // The captions and the bar in one call: on the worker each call
-        // waits for the window's thread. The bar's later steps are handed
-        // over without waiting for them: they check that the bar is still
-        // there when they come.
-        std::weak_ptr<void> barAlive;
-        if (FromLabel || ToLabel || Bar)
+        if (FromLabel || ToLabel)
             OnUserInterface([&] {
                 if (FromLabel)
                     FromLabel->SetCaption(Source);
                 if (ToLabel)
                     ToLabel->SetCaption(Target);
-                if (Bar) {
+            });
+        // The bar's steps are handed over without waiting for them (on the
+        // worker each wait is one for the window's thread): they come in
+        // the order they were sent, and check that the bar is still there.
+        const std::weak_ptr<void> barAlive = Bar ? Bar->AliveToken() : std::weak_ptr<void>();
+        if (Bar)
+            TThread::Queue(TThread::CurrentThread(), [Bar, barAlive] {
+                if (!barAlive.expired()) {
                     Bar->SetMax(100);
                     Bar->SetPosition(0);
-                    barAlive = Bar->AliveToken();
                 }
             });
         // A file just opened is read from its start.

@@ -200,7 +200,7 @@ void TFrmSFTP::PasteWorker()
             const QString& kind = entry[1];
             const QString& name = entry[2];
             // One call for the panel, the target folder and the target's
-            // name: each call waits for the window's thread.
+            // name, the only one a file waits for the window's thread.
             QString newFileName;
             onUserInterface([&] {
                 ProgressCopy->SetPosition(0);
@@ -275,8 +275,9 @@ void TFrmSFTP::PasteWorker()
             }
             if (isFile) {
                 TFileIdentity copied;
-                const QString copyResult = CopyFileWithProgress(source, newFileName, ProgressCopy, LLocalFile,
-                                                                LRemoteFile, &copied, &target, askReplace);
+                // The captions already name the two files.
+                const QString copyResult = CopyFileWithProgress(source, newFileName, ProgressCopy, nullptr, nullptr,
+                                                                &copied, &target, askReplace);
                 if (ended)
                     return;
                 if (!copyResult.isEmpty()) {
