@@ -45,6 +45,12 @@ template <typename F> F RealCall(const char* Name)
         return -1;                                                                                 \
     }
 
+// The mode an open passes only when it may make a file.
+mode_t ModeArgument(int Flags, va_list Args)
+{
+    return (Flags & (O_CREAT | O_TMPFILE)) ? va_arg(Args, mode_t) : 0;
+}
+
 QString FullPath(int DirFd, const char* Name)
 {
     if (!Name)
@@ -82,13 +88,10 @@ extern "C" {
 int open(const char* Name, int Flags, ...)
 {
     static const auto real = RealCall<int (*)(const char*, int, ...)>("open");
-    mode_t mode = 0;
-    if (Flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, Flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, Flags);
+    const mode_t mode = ModeArgument(Flags, args);
+    va_end(args);
     TESSARAL_CONSULT(TSystemCall::Open, AT_FDCWD, Name, -1, nullptr, unsigned(Flags))
     return real(Name, Flags, mode);
 }
@@ -96,13 +99,10 @@ int open(const char* Name, int Flags, ...)
 int openat(int DirFd, const char* Name, int Flags, ...)
 {
     static const auto real = RealCall<int (*)(int, const char*, int, ...)>("openat");
-    mode_t mode = 0;
-    if (Flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, Flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, Flags);
+    const mode_t mode = ModeArgument(Flags, args);
+    va_end(args);
     TESSARAL_CONSULT(TSystemCall::OpenAt, DirFd, Name, -1, nullptr, unsigned(Flags))
     return real(DirFd, Name, Flags, mode);
 }
