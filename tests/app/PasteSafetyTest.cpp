@@ -446,6 +446,53 @@ TEST_F(PasteSafetyTest, ACutSourceGoesOnlyOnceItsCopyIsOnTheDisk)
     }
 }
 
+TEST_F(PasteSafetyTest, ACutOfLargeFilesRemovesItsSourcesOnceTheirCopiesHoldAQuarterGibibyte)
+{
+    // Files of 100 MiB that are one hole each: copied as holes, they take no
+    // room. The first three hold 300 MiB, enough that their sources go
+    // before the fourth is copied; the fourth goes when the Paste ends.
+    constexpr off_t kSize = off_t(100) << 20;
+    const QStringList names{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs};
+    MakeFolder(u"src"_qs);
+    MakeFolder(u"dst"_qs);
+    for (const QString& name : names) {
+        const int fd = ::open(PathOf(u"src/"_qs + name).toUtf8().constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::ftruncate(fd, kSize), 0);
+        ::close(fd);
+    }
+    auto present = [&](const QString& folder) {
+        QStringList found;
+        for (const QString& name : names) {
+            struct stat st {};
+            if (::lstat(PathOf(folder + u'/' + name).toUtf8().constData(), &st) == 0 && st.st_size == kSize)
+                found << name;
+        }
+        return found;
+    };
+    CopyList(u"src"_qs, names, true, u"dst"_qs);
+    std::vector<QStringList> copiedAtSync, sourcesAtSync;
+    SetFaultHook([&](TFaultPoint Point, const QString&) {
+        if (Point == TFaultPoint::FileSystemSync) {
+            copiedAtSync.push_back(present(u"dst"_qs));
+            sourcesAtSync.push_back(present(u"src"_qs));
+        }
+        return 0;
+    });
+    {
+        TNoDialogGuard guard;
+        Paste();
+    }
+    SetFaultHook(nullptr);
+    const std::vector<QStringList> copied{{u"a"_qs, u"b"_qs, u"c"_qs}, names};
+    const std::vector<QStringList> sources{names, {u"d"_qs}};
+    EXPECT_EQ(copiedAtSync, copied);
+    EXPECT_EQ(sourcesAtSync, sources);
+    EXPECT_EQ(present(u"dst"_qs), names);
+    EXPECT_EQ(present(u"src"_qs), QStringList());
+    EXPECT_EQ(LogLines(), QStringList());
+}
+
 TEST_F(PasteSafetyTest, StopDuringTheRemovalOfACutFolderLeavesWhatItHadNotReached)
 {
     // A folder whose removal is held while it is listed: Stop ends the
