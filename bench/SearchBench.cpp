@@ -4,13 +4,17 @@
 // folders holding 999 files each, f0000000.txt to f0998999.txt). Each
 // repetition measures both sides one after the other, for a pattern with
 // few hits (f00000*, 100 files) and one with many (*8.txt, a tenth of the
-// files):
+// files), and over folders holding one subfolder of 100,000 and of
+// 1,000,000 files named file0000000 on, searched for file* (every file a
+// hit, in the order the disk gives their names, so that each hit lands
+// anywhere in the sorted result list):
 //  - Tessaral: the real Search command on the listed folder, its prompt
 //    answered with the pattern and "Include subdirectories" ticked; timed
 //    from the click on OK until the result window has painted its list;
 //  - the peer: `find FOLDER -name PATTERN`, its output read to the end.
-// Both sides must report the same number of hits. The folders are made once
-// under a temporary folder and removed at the end.
+// Both sides must report the same number of hits; the longest stretch
+// without event handling while Tessaral searches one subfolder is kept too.
+// The folders are made once under a temporary folder and removed at the end.
 
 #include "BenchFiles.h"
 #include "BenchSummary.h"
@@ -40,12 +44,35 @@ constexpr int kFilesPerFolder = 99;
 constexpr int kMillionFilesPerFolder = 999;
 // A Search over a million entries takes seconds on each side.
 constexpr int kMillionRepetitions = 3;
+constexpr int kSubfolderHits = 100000;
+constexpr int kMillionSubfolderHits = 1000000;
 
 struct Fixture : bench::FixtureRoot {
     QString Folder = Path("search");
     QString Million = Path("million");
+    QString OneSubfolder = Path("one");
+    QString MillionInOneSubfolder = Path("onemillion");
 
-    bool Make() { return Dir.isValid() && MakeTree(Folder, kFilesPerFolder) && MakeTree(Million, kMillionFilesPerFolder); }
+    bool Make()
+    {
+        return Dir.isValid() && MakeTree(Folder, kFilesPerFolder) && MakeTree(Million, kMillionFilesPerFolder) &&
+               MakeSubfolder(OneSubfolder, kSubfolderHits) && MakeSubfolder(MillionInOneSubfolder, kMillionSubfolderHits);
+    }
+
+    // Path holding the one folder "sub" of Files empty files.
+    static bool MakeSubfolder(const QString& Path, int Files)
+    {
+        const std::string folder = bench::Local(Path) + "/sub";
+        if (!bench::MakeFolder(bench::Local(Path)) || !bench::MakeFolder(folder))
+            return false;
+        char name[64];
+        for (int f = 0; f < Files; ++f) {
+            std::snprintf(name, sizeof name, "/file%07d", f);
+            if (!bench::WriteFile(folder + name, 0))
+                return false;
+        }
+        return true;
+    }
 
     // kFolders folders of Files empty files each below Path, the files
     // numbered across the folders.
@@ -117,8 +144,9 @@ int Lines(const std::string& text)
     return int(std::count(text.begin(), text.end(), '\n'));
 }
 
-// Each repetition searches Folder, listed in the main window first.
-void Search(benchmark::State& state, const QString& folder, const char* pattern, int expected)
+// Each repetition searches Folder, listed in the main window first; with
+// Gaps, the longest stretch without event handling is kept too.
+void Search(benchmark::State& state, const QString& folder, const char* pattern, int expected, bool gaps = false)
 {
     if (FrmSFTP->GetLocalRootDir() != folder + QLatin1Char('/')) {
         FrmSFTP->OpenLocalDir(folder, QString());
@@ -126,9 +154,16 @@ void Search(benchmark::State& state, const QString& folder, const char* pattern,
     }
     FrmSFTP->FocusedView = 1;
     const std::string local = bench::Local(folder);
+    bench::InputGapMeter meter;
     for (auto _ : state) {
         int hits = 0;
+        if (gaps)
+            meter.Start();
         const double ours = SearchInTessaral(QString::fromLatin1(pattern), hits);
+        if (gaps) {
+            state.counters["stall_s"] = meter.Stop();
+            state.counters["stall_cpu_s"] = meter.LongestProcessorTime();
+        }
         std::string found;
         const double start = bench::Now();
         const bool ran = bench::RunProgram({"find", local, "-name", pattern}, &found);
@@ -163,10 +198,22 @@ void SearchMillionManyHits(benchmark::State& state)
     Search(state, gFixture->Million, "*8.txt", kFolders * kMillionFilesPerFolder / 10);
 }
 
+void SearchOneSubfolder(benchmark::State& state)
+{
+    Search(state, gFixture->OneSubfolder, "file*", kSubfolderHits, true);
+}
+
+void SearchMillionInOneSubfolder(benchmark::State& state)
+{
+    Search(state, gFixture->MillionInOneSubfolder, "file*", kMillionSubfolderHits, true);
+}
+
 const char* const kFew = "SearchFewHits/Tessaral+find";
 const char* const kMany = "SearchManyHits/Tessaral+find";
 const char* const kMillionFew = "SearchMillionFewHits/Tessaral+find";
 const char* const kMillionMany = "SearchMillionManyHits/Tessaral+find";
+const char* const kOne = "SearchOneSubfolder/Tessaral+find";
+const char* const kMillionOne = "SearchMillionInOneSubfolder/Tessaral+find";
 
 } // namespace
 
@@ -183,7 +230,9 @@ int main(int argc, char** argv)
         program.Run(reporter, {{kFew, SearchFewHits},
                                {kMany, SearchManyHits},
                                {kMillionFew, SearchMillionFewHits, kMillionRepetitions},
-                               {kMillionMany, SearchMillionManyHits, kMillionRepetitions}});
+                               {kMillionMany, SearchMillionManyHits, kMillionRepetitions},
+                               {kOne, SearchOneSubfolder},
+                               {kMillionOne, SearchMillionInOneSubfolder, kMillionRepetitions}});
     }
 
     bench::SummaryTable table;
@@ -195,6 +244,16 @@ int main(int argc, char** argv)
                kMillionFew, bench::Goal::Ratio(2));
     table.Line("Search *8.txt over 1,000,000 entries (99,900 hits)", "find FOLDER -name '*8.txt'", reporter,
                kMillionMany, bench::Goal::Ratio(3));
+    table.Line("Search file* over one subfolder of 100,000 files (every file a hit)", "find FOLDER -name 'file*'",
+               reporter, kOne, bench::Goal::Ratio(3));
+    table.Line("longest stretch without event handling, same", "", "ms",
+               bench::Milliseconds(reporter.Figure(kOne, "stall_s")), {}, bench::Goal::Ours(100));
+    table.Line("Search file* over one subfolder of 1,000,000 files (every file a hit)", "find FOLDER -name 'file*'",
+               reporter, kMillionOne, bench::Goal::Ratio(3));
+    table.Line("longest stretch without event handling, same", "", "ms",
+               bench::Milliseconds(reporter.Figure(kMillionOne, "stall_s")), {}, bench::Goal::Ours(100));
+    table.Line("same, in processor time", "", "ms",
+               bench::Milliseconds(reporter.Figure(kMillionOne, "stall_cpu_s")), {}, bench::Goal::Ours(100));
     table.Print();
     return 0;
 }

@@ -301,7 +301,12 @@ TRange MergeChanged(T* a, int32_t n, const std::vector<int32_t>& places, Compare
         // and an item appended to a long level then costs a few comparisons
         // near its end instead of a search from its start.
         const int32_t stood = std::clamp(m.cleanBefore, c, nc);
-        if (stood == nc || after(stood))
+        // Items that all stood after the others are searched, once the
+        // first is placed, from where the one before went: a batch of
+        // appended items then costs a short search each.
+        if (&m != &order.front() && m.cleanBefore >= nc)
+            c = gallop(c, nc, after);
+        else if (stood == nc || after(stood))
             c = gallopFromEnd(c, stood, after);
         else
             c = gallop(stood + 1, nc, after);

@@ -61,11 +61,11 @@ int32_t TShownRowsCache::IndexAtRow(const TTreeListItems* list, int32_t row, boo
     return int32_t(std::upper_bound(before.begin(), before.end() - 1, row) - before.begin()) - 1;
 }
 
-void TShownRowsCache::Appended(const TTreeListItems* list)
+void TShownRowsCache::Appended(const TTreeListItems* list, const TTreeListItem* added)
 {
     auto found = FLevels.find(list);
     const int32_t count = list->Count();
-    const bool addedFlat = list->Get(count - 1)->SubItems()->Count() == 0;
+    const bool addedFlat = added->SubItems()->Count() == 0;
     // A level that was empty is flat with its first item when that has no
     // children, so that filling an emptied list keeps it known.
     const bool startsFlat = found == FLevels.end() && count == 1 && addedFlat;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TTreeListItem;
 class TTreeListItems;
 
 class TShownRowsCache {
@@ -23,8 +24,8 @@ public:
     // The index of the item whose rows hold row (0 <= row < Rows).
     int32_t IndexAtRow(const TTreeListItems* list, int32_t row, bool countCollapsed);
 
-    // An item was appended to list.
-    void Appended(const TTreeListItems* list);
+    // Added was appended to list.
+    void Appended(const TTreeListItems* list, const TTreeListItem* added);
     // The items of list changed places among themselves.
     void Reordered(const TTreeListItems* list);
     // Anything else: the rows, or an expansion, changed.

@@ -42,7 +42,8 @@ void TTreeListItems::Put(int32_t Index, TTreeListItem* Item)
 
 void TTreeListItems::numberItems(int32_t from, int32_t to) const
 {
-    void* const* entries = List();
+    // Where they stand: numbering settles no order.
+    void* const* entries = UnsettledList();
     for (int32_t i = from; i < to; ++i)
         if (entries[i])
             static_cast<TTreeListItem*>(static_cast<TObject*>(entries[i]))->F_IndexHint = i;
@@ -97,12 +98,15 @@ void TTreeListItems::changed(TListEventTyp typ)
 {
     if (!F_TreeListView)
         return;
+    // The item just appended, read where it stands: appending settles no
+    // order.
+    TTreeListItem* const added =
+        typ == levAdd ? static_cast<TTreeListItem*>(static_cast<TObject*>(UnsettledList()[Count() - 1])) : nullptr;
     if (typ != levBeginEdit && typ != levEndEdit)
         ++F_TreeListView->f_listChanges;
     if (typ == levAdd && this == F_TreeListView->F_Items && F_TreeListView->f_shownRowCount >= 0) {
         // A row appended at the top level adds its own shown rows; filling
         // a long list row by row does not count it again each time.
-        const TTreeListItem* added = Get(Count() - 1);
         F_TreeListView->f_shownRowCount += added->Expanded() ? added->SubItems()->GetRealItemCount({}) : 1;
     } else if (typ != levBeginEdit && typ != levEndEdit && typ != levSort && typ != levExchange && typ != levMove) {
         // An emptied top level is counted at once, so that rows appended
@@ -116,12 +120,11 @@ void TTreeListItems::changed(TListEventTyp typ)
     case levEndEdit:
         break;
     case levAdd: {
-        TTreeListItem* added = Get(Count() - 1);
         if (added->ParentItems() != this) {
             rows.MarkIrregular();
         } else {
             added->F_IndexHint = Count() - 1;
-            rows.Appended(this);
+            rows.Appended(this, added);
         }
         break;
     }
@@ -146,7 +149,7 @@ void TTreeListItems::changed(TListEventTyp typ)
     case levEndEdit:
         break;
     case levAdd:
-        state.ItemAppended(this, Get(Count() - 1), Count() - 1);
+        state.ItemAppended(this, added, Count() - 1);
         break;
     case levDelete:
     case levClear:

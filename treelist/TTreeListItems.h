@@ -61,7 +61,10 @@ public:
     // false when it stopped the sort.
     bool sortItems(const TTreeListItemCompare& compare, const std::function<bool()>* goOn = nullptr);
     // Puts the noted items of this level in their places, the others being
-    // in order already; reports the sort.
+    // in order already; reports the sort. Items appended at the end may be
+    // left there for a while, placed all at once when the level is next
+    // read by place or when enough have gathered: a hit of a long Search
+    // then costs about the same wherever it goes.
     void sortChangedItems(const std::vector<TTreeListSortState::TChange>& changes,
                           const TTreeListItemCompare& compare);
     // Reports levSort without sorting: the level is in order.
@@ -76,8 +79,18 @@ protected:
 
     TTreeListItem* F_Parent;
     TTreeListView* F_TreeListView;
+    // While the order is due: the items before F_OrderedCount are in
+    // order, those from there to F_DueUpTo wait for their places among
+    // them; any after those were appended since the last sort.
+    int32_t F_OrderedCount = 0;
+    int32_t F_DueUpTo = 0;
 
     void changed(TListEventTyp typ) override;
+    // Places the appended items left at the end.
+    void SettleOrder() override;
+    // Places the items from ordered to upTo among the ordered ones before
+    // them. A raising comparison leaves every item where it stood.
+    void placeAppended(int32_t ordered, int32_t upTo, const TTreeListItemCompare& compare);
     // Notes each item's index in the item, for indexOfItem.
     void numberItems(int32_t from, int32_t to) const;
 

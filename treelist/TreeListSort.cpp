@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -101,6 +102,14 @@ auto entryCompare(const TTreeListItemCompare& compare)
 // Items whose new indexes a merge notes at once.
 constexpr int32_t kNumberedAtOnce = 1024;
 
+// Appended items a level leaves at its end before placing them all at once:
+// enough that the pass over the level is shared by many, few enough that it
+// stays short.
+int32_t appendedAtMost(int32_t count)
+{
+    return std::clamp(count / 64, 1024, 16384);
+}
+
 // Comparisons between two calls of the Between of a sort that has one.
 constexpr int32_t kComparisonsBetweenPauses = 4096;
 
@@ -158,8 +167,41 @@ bool TTreeListItems::sortItems(const TTreeListItemCompare& compare, const std::f
 void TTreeListItems::sortChangedItems(const std::vector<TTreeListSortState::TChange>& changes,
                                       const TTreeListItemCompare& compare)
 {
-    void** entries = List();
     const int32_t n = Count();
+    // Items appended at the end and nothing else: they may wait there, with
+    // those that already wait.
+    const int32_t from = OrderDue() ? F_DueUpTo : n - int32_t(changes.size());
+    if (from >= 0 && from < n && !F_TreeListView->f_shownRows.Irregular()) {
+        void* const* entries = UnsettledList();
+        std::vector<char> seen(size_t(n - from), 0);
+        int32_t appended = 0;
+        for (const TTreeListSortState::TChange& change : changes) {
+            if (change.Index < from || change.Index >= n ||
+                entries[change.Index] != static_cast<TObject*>(change.Item)) {
+                appended = -1;
+                break;
+            }
+            if (!seen[size_t(change.Index - from)]) {
+                seen[size_t(change.Index - from)] = 1;
+                ++appended;
+            }
+        }
+        if (appended == n - from) {
+            const int32_t ordered = OrderDue() ? F_OrderedCount : from;
+            if (n - ordered <= appendedAtMost(n)) {
+                F_OrderedCount = ordered;
+                F_DueUpTo = n;
+                SetOrderDue();
+            } else {
+                OrderSettled();
+                placeAppended(ordered, n, compare);
+            }
+            notify(levSort);
+            return;
+        }
+    }
+
+    void** entries = List();
     std::vector<int32_t> places;
     std::vector<const void*> unplaced;
     for (const TTreeListSortState::TChange& change : changes) {
@@ -187,6 +229,34 @@ void TTreeListItems::sortChangedItems(const std::vector<TTreeListSortState::TCha
             numberItems(moved.First, moved.Last);
     }
     notify(levSort);
+}
+
+void TTreeListItems::placeAppended(int32_t ordered, int32_t upTo, const TTreeListItemCompare& compare)
+{
+    std::vector<int32_t> places(size_t(upTo - ordered));
+    std::iota(places.begin(), places.end(), ordered);
+    const StableMergeSort::TRange moved =
+        StableMergeSort::MergeChanged(UnsettledList(), upTo, places, entryCompare(compare));
+    if (moved.Last - moved.First <= kNumberedAtOnce)
+        numberItems(moved.First, moved.Last);
+}
+
+void TTreeListItems::SettleOrder()
+{
+    if (!F_TreeListView || F_OrderedCount >= F_DueUpTo || F_DueUpTo > Count())
+        return;
+    TTreeListView* view = F_TreeListView;
+    // A sort that lets messages through stops when a pass moved its items.
+    ++view->f_listChanges;
+    try {
+        placeAppended(F_OrderedCount, F_DueUpTo,
+                      [view](TTreeListItem* a, TTreeListItem* b) { return view->compareItems(a, b); });
+    } catch (...) {
+        // The items stay where they stood; the next sort compares every one
+        // of them and hands the failure to its caller.
+        view->f_sortState.Forget();
+    }
+    view->f_shownRows.Reordered(this);
 }
 
 // ---------------------------------------------------------------- the view

@@ -23,6 +23,7 @@ void TList::CheckIndex(int32_t Index) const
 
 void TList::SetCount(int32_t NewCount)
 {
+    settle();
     if (NewCount < 0)
         throw EListError(Format(QStringLiteral("List count out of bounds (%d)"), {NewCount}));
     if (NewCount > FCapacity)
@@ -52,12 +53,14 @@ void TList::Grow()
 
 void* TList::Get(int32_t Index) const
 {
+    settle();
     CheckIndex(Index);
     return FList[size_t(Index)];
 }
 
 void TList::Put(int32_t Index, void* Item)
 {
+    settle();
     CheckIndex(Index);
     FList[size_t(Index)] = Item;
 }
@@ -73,6 +76,7 @@ int32_t TList::Add(void* Item)
 
 void TList::Insert(int32_t Index, void* Item)
 {
+    settle();
     if (Index < 0 || Index > Count())
         IndexError(Index);
     if (Count() == FCapacity)
@@ -82,12 +86,14 @@ void TList::Insert(int32_t Index, void* Item)
 
 void TList::Delete(int32_t Index)
 {
+    settle();
     CheckIndex(Index);
     FList.erase(FList.begin() + Index);
 }
 
 void TList::Exchange(int32_t Index1, int32_t Index2)
 {
+    settle();
     CheckIndex(Index1);
     CheckIndex(Index2);
     std::swap(FList[size_t(Index1)], FList[size_t(Index2)]);
@@ -95,6 +101,7 @@ void TList::Exchange(int32_t Index1, int32_t Index2)
 
 void TList::Move(int32_t CurIndex, int32_t NewIndex)
 {
+    settle();
     if (CurIndex == NewIndex)
         return;
     CheckIndex(NewIndex);
@@ -118,6 +125,7 @@ void* TList::Extract(void* Item)
 
 int32_t TList::IndexOf(void* Item) const
 {
+    settle();
     auto it = std::find(FList.begin(), FList.end(), Item);
     return it == FList.end() ? -1 : int32_t(it - FList.begin());
 }
@@ -134,11 +142,13 @@ void* TList::Last() const
 
 void TList::Pack()
 {
+    settle();
     FList.erase(std::remove(FList.begin(), FList.end(), nullptr), FList.end());
 }
 
 void TList::Sort(const TListSortCompare& Compare)
 {
+    settle();
     if (Count() < 2 || !Compare)
         return;
     std::vector<void*> sorted(FList);
@@ -148,6 +158,7 @@ void TList::Sort(const TListSortCompare& Compare)
 
 void TList::Clear()
 {
+    settle();
     FList.clear();
     SetCapacity(0);
 }

@@ -38,8 +38,16 @@ public:
     void* operator[](int32_t Index) const { return Get(Index); }
     // The entries themselves, unchecked, for loops that check their bounds
     // once; valid until the count or the capacity next changes.
-    void** List() { return FList.data(); }
-    void* const* List() const { return FList.data(); }
+    void** List()
+    {
+        settle();
+        return FList.data();
+    }
+    void* const* List() const
+    {
+        settle();
+        return FList.data();
+    }
 
     int32_t Add(void* Item);
     // Index runs from 0 to Count (appending).
@@ -67,9 +75,32 @@ protected:
     [[noreturn]] static void IndexError(int32_t Index);
     void CheckIndex(int32_t Index) const;
 
+    // A derived list may leave the order of its entries to be settled when
+    // they are next looked at: every call that reads or changes entries by
+    // their places runs SettleOrder first, once; Count and appending do
+    // not. SettleOrder runs with the mark cleared, so what it reads of the
+    // list is taken as it stands.
+    void SetOrderDue() { FOrderDue = true; }
+    void OrderSettled() { FOrderDue = false; }
+    bool OrderDue() const { return FOrderDue; }
+    virtual void SettleOrder() {}
+    // The entries as they stand, their order perhaps not settled.
+    void** UnsettledList() { return FList.data(); }
+    void* const* UnsettledList() const { return FList.data(); }
+
 private:
     void Grow();
+    // Reading the entries settles their order: what is read stays the same
+    // list, only its order becomes the one it is due to have.
+    void settle() const
+    {
+        if (FOrderDue) {
+            FOrderDue = false;
+            const_cast<TList*>(this)->SettleOrder();
+        }
+    }
 
     std::vector<void*> FList;
     int32_t FCapacity = 0;
+    mutable bool FOrderDue = false;
 };

@@ -405,9 +405,11 @@ TEST_F(SortTest, SortsComparingOnlyWhatChanged)
         c.change();
         asked = 0;
         view->sort();
+        // Rows appended may be placed when the list is next read.
+        const QStringList shown = texts(items());
         EXPECT_GE(asked, c.atLeast) << c.what;
         EXPECT_LE(asked, c.atMost) << c.what;
-        EXPECT_EQ(texts(items()), fullSortOf(items(), [](TTreeListItem* a, TTreeListItem* b) {
+        EXPECT_EQ(shown, fullSortOf(items(), [](TTreeListItem* a, TTreeListItem* b) {
                       return ::naturalCompare(a->Text(), b->Text());
                   })) << c.what;
     }
@@ -536,5 +538,74 @@ TEST_F(SortTest, ASortStoppedOrWhoseRowsChangeMeanwhileStopsAndTheNextSortCompar
         EXPECT_GE(asked, items()->Count() - 1) << "every row compared again";
         view->OnCompareItems = nullptr;
         items()->Clear();
+    }
+}
+
+// ------------------------------------------------- rows added one per update
+
+TEST_F(SortTest, RowsAddedOnePerUpdateLandingAnywhereGiveTheFullStableSortsOrder)
+{
+    // A sorted list of 3000 rows keyed by cell 1 (keys 1000 to 3999, a
+    // third of them twice), then 2500 rows added each in its own update,
+    // as a Search adds its hits; cell 0 names every row. The order read at
+    // any moment is that of a stable sort of all rows in the order they
+    // were added, ties included; reads come at a few moments between.
+    struct Case {
+        const char* name;
+        std::function<int(int hit, std::mt19937& random)> key;
+        bool inverted;
+    };
+    const Case cases[] = {
+        {"each before all others", [](int hit, std::mt19937&) { return 999 - hit % 1000; }, false},
+        {"each after all others", [](int hit, std::mt19937&) { return 4000 + hit; }, false},
+        {"in the middle, falling", [](int hit, std::mt19937&) { return 2600 - hit / 2; }, false},
+        {"anywhere, as a disk gives names",
+         [](int, std::mt19937& random) { return std::uniform_int_distribution<int>(0, 4999)(random); }, false},
+        {"equal to rows there and to each other",
+         [](int hit, std::mt19937&) { return 1000 + (hit * 7) % 50; }, false},
+        {"anywhere, the order inverted",
+         [](int, std::mt19937& random) { return std::uniform_int_distribution<int>(0, 4999)(random); }, true},
+        {"each first in the inverted order", [](int hit, std::mt19937&) { return 4000 + hit; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(11);
+        auto list = std::make_unique<SortView>(nullptr);
+        list->OnCompareItems = [](TObject*, TTreeListItem* a, TTreeListItem* b, int32_t& result) {
+            result = ::naturalCompare(a->GetRecordItemsText(1), b->GetRecordItemsText(1));
+        };
+        list->F_SortColumnInverted = c.inverted;
+        list->SetOptions(list->Options() + tlvoSorted);
+        std::vector<std::pair<int, QString>> added;
+        const auto addRow = [&](int key) {
+            const QString name = QStringLiteral("r%1").arg(added.size());
+            list->BeginUpdate();
+            list->Items()->Add(name)->SetRecordItemsText(1, QString::number(key));
+            list->EndUpdate();
+            added.push_back({key, name});
+        };
+        const auto expected = [&] {
+            std::vector<std::pair<int, QString>> sorted = added;
+            std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
+                return c.inverted ? a.first > b.first : a.first < b.first;
+            });
+            QStringList out;
+            for (const auto& row : sorted)
+                out << row.second;
+            return out;
+        };
+        for (int i = 0; i < 3000; ++i)
+            addRow(1000 + i - (i % 3 == 1 ? 1 : 0));
+        ASSERT_EQ(texts(list->Items()), expected());
+
+        for (int hit = 0; hit < 2500; ++hit) {
+            addRow(c.key(hit, random));
+            if (hit == 0 || hit == 5 || hit == 1700 || hit == 2499) {
+                ASSERT_EQ(texts(list->Items()), expected()) << "after hit " << hit;
+                // The row of an item is its place.
+                TTreeListItem* last = list->Items()->Items(list->Items()->Count() - 1);
+                EXPECT_EQ(list->Items()->IndexOf(last), list->Items()->Count() - 1);
+            }
+        }
     }
 }
