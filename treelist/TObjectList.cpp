@@ -1,6 +1,7 @@
 #include "treelist/TObjectList.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FreedMemory.h"
 
 #include <algorithm>
 
@@ -8,19 +9,28 @@ TObjectList::TObjectList(TListEvent listEvent) : onListEvent(std::move(listEvent
 
 TObjectList::~TObjectList()
 {
-    freeObjects();
+    const int32_t freed = freeObjects();
     TList::Clear();
+    givenBackWhenLarge(freed);
     Clear();
 }
 
 // Frees in index order; while an object's destructor runs, the entries
 // before it are nil and its own entry still holds it.
-void TObjectList::freeObjects()
+int32_t TObjectList::freeObjects()
 {
-    for (int32_t i = 0; i < Count(); ++i) {
+    int32_t freed = 0;
+    for (int32_t i = 0; i < Count(); ++i, ++freed) {
         delete static_cast<TObject*>(TList::Get(i));
         TList::Put(i, nullptr);
     }
+    return freed;
+}
+
+void TObjectList::givenBackWhenLarge(int32_t freed)
+{
+    if (freed >= kLargeList)
+        GiveFreedMemoryBack();
 }
 
 void TObjectList::BeginEdit()
@@ -57,8 +67,9 @@ int32_t TObjectList::RemoveObject(TObject* Item)
 void TObjectList::Clear()
 {
     notify(levBeginEdit);
-    freeObjects();
+    const int32_t freed = freeObjects();
     TList::Clear();
+    givenBackWhenLarge(freed);
     notify(levClear);
     notify(levEndEdit);
 }
@@ -67,11 +78,12 @@ bool TObjectList::ClearInBatches(const std::function<bool()>& Between, int32_t B
 {
     notify(levBeginEdit);
     bool cleared = true;
+    int32_t freed = 0;
     try {
         for (;;) {
             const int32_t n = Count();
             const int32_t from = std::max(0, n - std::max(1, Batch));
-            for (int32_t i = from; i < n; ++i) {
+            for (int32_t i = from; i < n; ++i, ++freed) {
                 delete static_cast<TObject*>(TList::Get(i));
                 TList::Put(i, nullptr);
             }
@@ -91,6 +103,7 @@ bool TObjectList::ClearInBatches(const std::function<bool()>& Between, int32_t B
         notify(levEndEdit);
         throw;
     }
+    givenBackWhenLarge(freed);
     notify(levEndEdit);
     return cleared;
 }

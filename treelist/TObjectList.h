@@ -57,6 +57,10 @@ public:
 
     TListEvent onListEvent;
 
+    // Freeing this many objects at once gives the freed memory back to
+    // the system.
+    static constexpr int32_t kLargeList = 100000;
+
 protected:
     void notify(TListEventTyp typ)
     {
@@ -68,5 +72,7 @@ protected:
     virtual void changed(TListEventTyp typ) {}
 
 private:
-    void freeObjects();
+    // The number of objects freed.
+    int32_t freeObjects();
+    void givenBackWhenLarge(int32_t freed);
 };

@@ -1,9 +1,11 @@
 #include "treelist/TObjectList.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FreedMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,6 +255,40 @@ TEST_F(ObjectListTest, AssignOfNilRaisesAndChangesNothing)
     EXPECT_THROW(list->Assign(nullptr), EConvertError);
     EXPECT_EQ(list->Count(), 2);
     EXPECT_TRUE(log.empty());
+}
+
+// Freeing a large list at once gives the freed memory back to the system,
+// once; freeing a smaller one does not.
+TEST(ObjectListMemoryTest, FreeingALargeListGivesItsMemoryBackOnce)
+{
+    int givenBack = 0;
+    SetFreedMemoryGivenBackHook([&] { ++givenBack; });
+    struct Case {
+        const char* how;
+        int32_t objects;
+        std::function<void(std::unique_ptr<TObjectList>&)> free;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Clear, large", TObjectList::kLargeList, [](auto& list) { list->Clear(); }, 1},
+        {"Clear, one fewer", TObjectList::kLargeList - 1, [](auto& list) { list->Clear(); }, 0},
+        {"destroyed, large", TObjectList::kLargeList, [](auto& list) { list.reset(); }, 1},
+        {"destroyed, one fewer", TObjectList::kLargeList - 1, [](auto& list) { list.reset(); }, 0},
+        {"in batches, large", TObjectList::kLargeList,
+         [](auto& list) { EXPECT_TRUE(list->ClearInBatches([] { return true; })); }, 1},
+        {"in batches, one fewer", TObjectList::kLargeList - 1,
+         [](auto& list) { EXPECT_TRUE(list->ClearInBatches([] { return true; })); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto list = std::make_unique<TObjectList>(TListEvent());
+        for (int32_t i = 0; i < c.objects; ++i)
+            list->AddObject(new TObject());
+        givenBack = 0;
+        c.free(list);
+        EXPECT_EQ(givenBack, c.expected);
+    }
+    SetFreedMemoryGivenBackHook(nullptr);
 }
 
 } // namespace

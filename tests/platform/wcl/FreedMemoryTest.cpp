@@ -1,8 +1,14 @@
 #include "support/WclTest.h"
 
-#include <malloc.h>
+#include "platform/rtl/FreedMemory.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -25,4 +31,45 @@ TEST_F(FreedMemory, SmallBlocksFreedAfterTheApplicationStartsWaitInNoFastList)
     for (char* block : blocks)
         std::free(block);
     EXPECT_EQ(mallinfo2().fsmblks, 0u);
+}
+
+namespace {
+
+int64_t ResidentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return int64_t(resident) * sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
+
+// Small blocks freed below one still in use stay with the program until
+// the freed memory is given back: then the pages they took leave it.
+TEST_F(FreedMemory, GivingFreedMemoryBackReturnsThePagesOfBlocksFreedBelowOneInUse)
+{
+    constexpr size_t kBlocks = 500000;
+    std::vector<char*> blocks;
+    blocks.reserve(kBlocks);
+    for (size_t i = 0; i < kBlocks; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(96)));
+        ASSERT_NE(blocks.back(), nullptr);
+        std::memset(blocks.back(), int(i), 96);
+    }
+    char* inUse = static_cast<char*>(std::malloc(96));
+    ASSERT_NE(inUse, nullptr);
+    inUse[0] = 1;
+    for (char* block : blocks)
+        std::free(block);
+    const int64_t before = ResidentBytes();
+    GiveFreedMemoryBack();
+    const int64_t after = ResidentBytes();
+    std::free(inUse);
+    // 500,000 blocks of 96 bytes and their headers: about 50 MB.
+    EXPECT_GT(before - after, int64_t(30) << 20) << before << " then " << after;
 }
