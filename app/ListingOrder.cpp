@@ -1,6 +1,6 @@
 #include "app/ListingOrder.h"
 
-#include "platform/rtl/InterruptibleStableSort.h"
+#include "platform/rtl/StableMergeSort.h"
 
 #include <algorithm>
 #include <climits>
@@ -40,6 +40,9 @@ bool beforeAsciiLowered(const QString& A, const QString& B, qsizetype From = 0)
 // instead of two names lying anywhere in memory. Only equal keys compare
 // the rest of the names.
 constexpr qsizetype kKeyUnits = 8;
+
+// Comparisons of the sort between two calls of Between.
+constexpr int32_t kPauseEvery = 4096;
 
 struct TKeyed {
     uint64_t High;
@@ -148,7 +151,10 @@ bool SortForListing(std::vector<TListingOrderEntry>& Entries, const std::functio
         const TListingOrderEntry& x = Entries[a.Slot];
         return beforeAsciiLowered(*x.Name, *Entries[b.Slot].Name, prefixOf(prefixes, x).Common + kKeyUnits);
     };
-    if (!InterruptibleStableSort(keyed, less, Between))
+    // Nobody reads the keys while Between runs: they need not be whole then.
+    const auto after = [&](const TKeyed& a, const TKeyed& b) { return less(b, a) ? 1 : 0; };
+    if (!StableMergeSort::SortStable(keyed.data(), int32_t(keyed.size()), after,
+                                     StableMergeSort::TPauseEvery(kPauseEvery, [&] { return Between(); }), false))
         return false;
 
     std::vector<TListingOrderEntry> ordered;

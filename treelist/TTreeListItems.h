@@ -22,6 +22,19 @@ using TRealItemCounting = TSet<TRealItemCountingOption>;
 // The comparison a level is sorted with: <0, 0, >0.
 using TTreeListItemCompare = std::function<int32_t(TTreeListItem* item1, TTreeListItem* item2)>;
 
+// The pauses of a sort that lets its caller work: Due is told how many
+// comparisons were made since it was last asked and says whether to pause
+// now; Pause, run while every item stands in its list once, says whether
+// to go on.
+class TSortPauses {
+public:
+    virtual bool Due(int32_t Work) = 0;
+    virtual bool Pause() = 0;
+
+protected:
+    ~TSortPauses() = default;
+};
+
 class TTreeListItems : public TObjectList, public TPooledAllocation<TTreeListItems> {
 public:
     // Reports every change to TreeListView's item-list handler.
@@ -56,10 +69,9 @@ public:
     // In-list search: the cell of the first match, or nil.
     TTreeListRecordItem* find(const QString& searchFor, uint32_t searchFields, bool backward, bool* loopAround,
                               TTreeListItem* startItem, int32_t startColumn, int32_t startTextPosition);
-    // Sorts the levels below, then this one. goOn, when given, is asked
-    // before every comparison and between the levels (see SortStable);
-    // false when it stopped the sort.
-    bool sortItems(const TTreeListItemCompare& compare, const std::function<bool()>* goOn = nullptr);
+    // Sorts the levels below, then this one, pausing as pauses says when
+    // given (see SortStable); false when a pause stopped the sort.
+    bool sortItems(const TTreeListItemCompare& compare, TSortPauses* pauses = nullptr);
     // Puts the noted items of this level in their places, the others being
     // in order already; reports the sort. Items appended at the end may be
     // left there for a while, placed all at once when the level is next

@@ -8,7 +8,10 @@
 #include "platform/wcl/THeaderSections.h"
 #include "platform/wcl/WinApi.h"
 
-#include "treelist/StableMergeSort.h"
+#include "platform/rtl/StableMergeSort.h"
+#include "platform/wcl/TApplication.h"
+#include "platform/wcl/TickCount.h"
+#include "treelist/HeaderSortPassHook.h"
 
 #include <algorithm>
 #include <functional>
@@ -113,6 +116,9 @@ int32_t appendedAtMost(int32_t count)
 // Comparisons between two calls of the Between of a sort that has one.
 constexpr int32_t kComparisonsBetweenPauses = 4096;
 
+// Milliseconds between two message passes of a header click's sort.
+constexpr uint32_t kSortPassInterval = 50;
+
 // A set of a few pointers, asked about every entry of a long level.
 class TPointerSet {
 public:
@@ -147,17 +153,28 @@ private:
 
 } // namespace
 
-bool TTreeListItems::sortItems(const TTreeListItemCompare& compare, const std::function<bool()>* goOn)
+namespace {
+
+// A sort's pauses handed to the merge sort of one level.
+struct TLevelPauses {
+    TSortPauses& Pauses;
+    bool Due(int32_t Work) { return Pauses.Due(Work); }
+    bool Pause() { return Pauses.Pause(); }
+};
+
+} // namespace
+
+bool TTreeListItems::sortItems(const TTreeListItemCompare& compare, TSortPauses* pauses)
 {
     for (int32_t i = 0; i < Count(); ++i) {
-        if (goOn && !(*goOn)())
+        if (pauses && pauses->Due(1) && !pauses->Pause())
             return false;
-        if (!itemOf(List()[i])->SubItems()->sortItems(compare, goOn))
+        if (!itemOf(List()[i])->SubItems()->sortItems(compare, pauses))
             return false;
     }
-    if (!goOn)
+    if (!pauses)
         StableMergeSort::SortStable(List(), Count(), entryCompare(compare));
-    else if (!StableMergeSort::SortStable(List(), Count(), entryCompare(compare), [goOn] { return (*goOn)(); }))
+    else if (!StableMergeSort::SortStable(List(), Count(), entryCompare(compare), TLevelPauses{*pauses}))
         return false;
     numberItems(0, Count());
     notify(levSort);
@@ -263,14 +280,14 @@ void TTreeListItems::SettleOrder()
 
 // Compares only what changed since the last sort: nothing when nothing did,
 // else the noted items alone, or every level when the view lost track.
-// False when goOn stopped it.
-bool TTreeListView::sortTree(const std::function<bool()>* goOn)
+// False when a pause stopped it.
+bool TTreeListView::sortTree(TSortPauses* pauses)
 {
     const TTreeListItemCompare compare = [this](TTreeListItem* a, TTreeListItem* b) { return compareItems(a, b); };
     TTreeListSortState::TPending pending =
         f_sortState.BeginSort(F_SortColumn, F_SortColumnInverted, OnCompareItems.Stamp());
     if (!pending.Known) {
-        if (!F_Items->sortItems(compare, goOn))
+        if (!F_Items->sortItems(compare, pauses))
             return false;
     } else {
         std::vector<TTreeListSortState::TChange>& changes = pending.Changes;
@@ -292,29 +309,83 @@ bool TTreeListView::sortTree(const std::function<bool()>* goOn)
 
 void TTreeListView::sort()
 {
-    sortWith(nullptr);
+    sortWith(nullptr, *f_alive);
 }
+
+namespace {
+
+// The pauses of a view's sort that lets its caller work: Between after
+// every few thousand comparisons; the sort stops when it says so, when
+// the view's lists changed meanwhile, when a header click asked for
+// another order or when the view was freed.
+class TViewSortPauses final : public TSortPauses {
+public:
+    TViewSortPauses(const std::function<bool()>& Between, const uint64_t& Changes, const bool& SortAgain,
+                    const bool& Alive)
+        : FBetween(Between), FChanges(Changes), FSortAgain(SortAgain), FAlive(Alive)
+    {
+    }
+    bool Due(int32_t Work) override
+    {
+        FLeft -= Work;
+        if (FLeft > 0)
+            return false;
+        FLeft = kComparisonsBetweenPauses;
+        return true;
+    }
+    bool Pause() override
+    {
+        const uint64_t changes = FChanges;
+        const bool goOn = FBetween();
+        // Nothing of the view is read once it is gone.
+        return FAlive && goOn && FChanges == changes && !FSortAgain;
+    }
+
+private:
+    const std::function<bool()>& FBetween;
+    const uint64_t& FChanges;
+    const bool& FSortAgain;
+    const bool& FAlive;
+    int32_t FLeft = kComparisonsBetweenPauses;
+};
+
+} // namespace
 
 bool TTreeListView::sort(const std::function<bool()>& Between)
 {
-    int32_t left = kComparisonsBetweenPauses;
-    const std::function<bool()> goOn = [&] {
-        if (--left > 0)
-            return true;
-        left = kComparisonsBetweenPauses;
-        const uint64_t changes = f_listChanges;
-        return Between() && f_listChanges == changes;
-    };
-    return sortWith(&goOn);
+    // Kept by the sort itself: the view may be freed during a pause.
+    const std::shared_ptr<bool> alive = f_alive;
+    for (;;) {
+        f_sortAgain = false;
+        ++f_passingSorts;
+        bool sorted = false;
+        try {
+            TViewSortPauses pauses(Between, f_listChanges, f_sortAgain, *alive);
+            sorted = sortWith(&pauses, *alive);
+        } catch (...) {
+            if (*alive)
+                --f_passingSorts;
+            throw;
+        }
+        if (!*alive)
+            return false;
+        --f_passingSorts;
+        // A header click during a pause chose another order: the sort
+        // starts over with it.
+        if (sorted || !f_sortAgain)
+            return sorted;
+    }
 }
 
-bool TTreeListView::sortWith(const std::function<bool()>* goOn)
+bool TTreeListView::sortWith(TSortPauses* pauses, const bool& alive)
 {
     beginRedrawBlock();
     bool sorted = false;
     try {
-        sorted = sortTree(goOn);
+        sorted = sortTree(pauses);
     } catch (...) {
+        if (!alive)
+            throw;
         f_sortState.SortFailed();
         // A level may be half sorted without having reported it.
         f_shownRows.Forget();
@@ -324,6 +395,8 @@ bool TTreeListView::sortWith(const std::function<bool()>* goOn)
         endRedrawBlock();
         throw;
     }
+    if (!alive)
+        return false;
     if (!sorted) {
         // Stopped with a level perhaps half sorted, as above.
         f_sortState.SortFailed();
@@ -334,6 +407,28 @@ bool TTreeListView::sortWith(const std::function<bool()>* goOn)
     if (sorted && OnItemsSortedEvent)
         OnItemsSortedEvent(this);
     return sorted;
+}
+
+// Sorts a million rows in a second or two: the window handles input every
+// kSortPassInterval milliseconds meanwhile. Input may change the rows or
+// free the view; a sort the rows changed under starts over, so that the
+// click still leaves them in order.
+void TTreeListView::sortLettingInputThrough()
+{
+    const std::shared_ptr<bool> alive = f_alive;
+    uint32_t lastPass = GetTickCount();
+    const std::function<bool()> passMessages = [&] {
+        const THeaderSortPassHook& hook = HeaderSortPassHook();
+        if (!hook && GetTickCount() - lastPass < kSortPassInterval)
+            return true;
+        if (hook)
+            hook(this);
+        Application->ProcessMessages();
+        lastPass = GetTickCount();
+        return true;
+    };
+    while (!sort(passMessages) && *alive && F_Options.Contains(tlvoSorted)) {
+    }
 }
 
 void TTreeListView::SetSortColumn(int32_t value)
@@ -372,5 +467,11 @@ void TTreeListView::headerSectionClick(THeaderControl* HeaderControl, THeaderSec
     }
     if (OnUserSortItemsEvent)
         OnUserSortItemsEvent(this, F_SortColumn, F_SortColumnInverted);
-    sort();
+    // A click while a sort lets messages through: that sort starts over
+    // with the new order instead of another sort running inside it.
+    if (f_passingSorts > 0) {
+        f_sortAgain = true;
+        return;
+    }
+    sortLettingInputThrough();
 }

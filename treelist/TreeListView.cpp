@@ -126,6 +126,7 @@ TTreeListView::TTreeListView(TComponent* aowner) : TCustomControl(aowner)
 // do nothing, so the items' teardown touches none of the freed controls.
 TTreeListView::~TTreeListView()
 {
+    *f_alive = false;
     Destroying();
     InternOptions_tlio += tlioDeleting;
     FreeAndNil(F_HotTrackFont);

@@ -28,6 +28,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TBitmap;
 class TFont;
@@ -105,9 +106,11 @@ public:
     // The same sort, letting the caller work meanwhile (let messages
     // through, say): Between runs after every few thousand comparisons, at
     // points where each item stands in its list once, and returns whether
-    // to go on. The sort stops when it answers no or when the item lists
-    // changed while it ran; it then returns false, the levels hold their
-    // items in some order, and the next sort compares them all.
+    // to go on. The sort stops when it answers no, when the item lists
+    // changed while it ran or when the view was freed meanwhile; it then
+    // returns false, the levels hold their items in some order, and the
+    // next sort compares them all. A header click meanwhile makes it start
+    // over with the new column or direction.
     bool sort(const std::function<bool()>& Between);
     TFindState search(const QString& searchFor, uint32_t searchFields, bool backward, bool extendSelection);
     void ensureVisibility(TTreeListItem* item, int32_t column);
@@ -260,8 +263,11 @@ protected:
     // Sorting.
     int32_t compareItems(TTreeListItem* item1, TTreeListItem* item2);
     static int32_t naturalCompare(const QString& a, const QString& b);
-    bool sortTree(const std::function<bool()>* goOn);
-    bool sortWith(const std::function<bool()>* goOn);
+    bool sortTree(TSortPauses* pauses);
+    // Alive is cleared when the view is freed, during a pause perhaps.
+    bool sortWith(TSortPauses* pauses, const bool& alive);
+    // The sort of a header click, letting messages through.
+    void sortLettingInputThrough();
 
     // Focus and selection, scroll bars.
     void deselectAll(TTreeListItems* list);
@@ -396,6 +402,13 @@ protected:
     // Changes of the item lists so far (adds, removals, moves, sorts): a
     // sort that lets its caller work sees whether the caller made one.
     uint64_t f_listChanges = 0;
+    // Sorts under way that let their caller work; a header click during
+    // one asks it to start over with the new column or direction.
+    int32_t f_passingSorts = 0;
+    bool f_sortAgain = false;
+    // Cleared when the view is freed: a sort paused when that happened
+    // returns without touching it.
+    std::shared_ptr<bool> f_alive = std::make_shared<bool>(true);
     // The rows the items' lists show, kept between changes.
     TShownRowsCache f_shownRows;
 

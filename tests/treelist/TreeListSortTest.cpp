@@ -8,13 +8,16 @@
 #include "platform/wcl/THeaderControl.h"
 #include "platform/wcl/THeaderSection.h"
 #include "platform/wcl/THeaderSections.h"
+#include "treelist/HeaderSortPassHook.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -607,5 +610,115 @@ TEST_F(SortTest, RowsAddedOnePerUpdateLandingAnywhereGiveTheFullStableSortsOrder
                 EXPECT_EQ(list->Items()->IndexOf(last), list->Items()->Count() - 1);
             }
         }
+    }
+}
+
+// ------------------------------------------------- a header click over many rows
+
+TEST_F(HeaderClickTest, AClicksSortLetsMessagesThroughAndEndsInOrderWhateverInputArrives)
+{
+    // 20,000 rows more: cell 0 names them, cell 1 holds a key of its own,
+    // cell 2 one of 300 keys shared by many. Input arrives at the third
+    // message pass of the click's sort; the rows end in the order of the
+    // last column chosen.
+    struct Case {
+        const char* name;
+        int firstSection;
+        std::function<void()> input;
+        int32_t column;
+        bool inverted;
+        int clicks;
+    };
+    const auto section = [](int i) { return TPoint(i * 100 + 50, 5); };
+    const Case cases[] = {
+        {"no input, keys shared by many rows", 2, [] {}, 2, false, 1},
+        {"another section clicked", 2, [&] { PostMouseClick(view->F_Header, section(1)); }, 1, false, 2},
+        {"the same section clicked again", 1, [&] { PostMouseClick(view->F_Header, section(1)); }, 1, true, 2},
+        {"keys pressed", 1,
+         [&] {
+             PostKeyClick(view, Qt::Key_End);
+             PostKeyClick(view, Qt::Key_Up);
+         },
+         1, false, 1},
+        {"a row freed", 1, [&] { view->Items()->RemoveObject(view->Items()->Items(7)); }, 1, false, 1},
+        {"the window closed", 1, [&] { Form->Close(); }, 1, false, 1},
+        {"the view freed", 1,
+         [&] {
+             delete view;
+             view = nullptr;
+         },
+         1, false, 1},
+    };
+    int sortedEvents = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!view) {
+            view = new SortView(Form);
+            view->SetParent(Form);
+            view->SetBounds(0, 0, 380, 280);
+            view->Columns()->Clear();
+            for (int i = 0; i < 3; ++i)
+                view->Columns()->Add()->SetWidth(100);
+            view->OnUserSortItemsEvent = [this](TObject*, int32_t& column, bool& inverted) {
+                userSorts.push_back({column, inverted});
+            };
+        }
+        Form->Show();
+        view->Items()->Clear();
+        std::mt19937 random(3);
+        std::vector<int> keys(20000);
+        std::iota(keys.begin(), keys.end(), 0);
+        std::shuffle(keys.begin(), keys.end(), random);
+        view->BeginUpdate();
+        for (int i = 0; i < 20000; ++i) {
+            TTreeListItem* row = view->Items()->Add(QStringLiteral("r%1").arg(i, 5, 10, QLatin1Char('0')));
+            row->SetRecordItemsText(1, QStringLiteral("k%1").arg(keys[size_t(i)], 5, 10, QLatin1Char('0')));
+            row->SetRecordItemsText(2, QStringLiteral("t%1").arg(keys[size_t(i)] % 300, 3, 10, QLatin1Char('0')));
+        }
+        view->EndUpdate();
+        view->SetOptions(view->Options() + tlvoSorted);
+        view->SetSortColumn(0);
+        ProcessEvents();
+        userSorts.clear();
+
+        // What a full stable sort of the rows as they stand gives.
+        std::vector<TTreeListItem*> rows;
+        for (int32_t i = 0; i < view->Items()->Count(); ++i)
+            rows.push_back(view->Items()->Items(i));
+        const bool freesARow = std::string(c.name) == "a row freed";
+        if (freesARow)
+            rows.erase(rows.begin() + 7);
+        std::stable_sort(rows.begin(), rows.end(), [&](TTreeListItem* a, TTreeListItem* b) {
+            const int32_t r = ::naturalCompare(a->GetRecordItemsText(c.column), b->GetRecordItemsText(c.column));
+            return c.inverted ? r > 0 : r < 0;
+        });
+        QStringList expected;
+        for (TTreeListItem* row : rows)
+            expected << row->Text();
+
+        int passes = 0;
+        bool heldBlock = true;
+        SetHeaderSortPassHook([&](TTreeListView* sorted) {
+            EXPECT_EQ(sorted, view);
+            heldBlock = heldBlock && view->f_RedrawBlock > 0;
+            if (++passes == 3)
+                c.input();
+        });
+        sortedEvents = 0;
+        view->OnItemsSortedEvent = [&](TObject*) { ++sortedEvents; };
+        PostMouseClick(view->F_Header, section(c.firstSection));
+        ProcessEvents();
+        SetHeaderSortPassHook(nullptr);
+
+        EXPECT_GE(passes, 3);
+        if (!view)
+            continue;
+        EXPECT_TRUE(heldBlock) << "nothing is painted half sorted";
+        EXPECT_EQ(int(userSorts.size()), c.clicks);
+        EXPECT_EQ(view->SortColumn(), c.column);
+        EXPECT_EQ(view->F_SortColumnInverted, c.inverted);
+        EXPECT_EQ(view->f_RedrawBlock, 0);
+        EXPECT_GE(sortedEvents, 1);
+        EXPECT_EQ(texts(view->Items()), expected);
     }
 }

@@ -2,12 +2,13 @@
 // agree with: many random arrays, with ties, in order, nearly in order and
 // falling, and comparisons that raise.
 
-#include "treelist/StableMergeSort.h"
+#include "platform/rtl/StableMergeSort.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -240,10 +241,10 @@ TEST(StableMergeSortTest, PausesChangeNeitherTheOrderNorTheComparisonsAsked)
                 askedWithPauses.push_back({x.id, y.id});
                 return compare(x, y);
             },
-            [&] {
+            StableMergeSort::TPauseEvery(1, [&] {
                 ++pauses;
                 return true;
-            });
+            }));
         ASSERT_TRUE(done) << "round " << round;
         ASSERT_EQ(paused, plain) << "round " << round;
         ASSERT_EQ(askedWithPauses, asked) << "round " << round;
@@ -262,7 +263,7 @@ TEST(StableMergeSortTest, StoppedAtAPauseItKeepsEveryItemOnce)
         const auto byKey = [](const TEntry& x, const TEntry& y) { return sign(x.key - y.key); };
         int all = 0;
         std::vector<TEntry> whole = input;
-        StableMergeSort::SortStable(whole.data(), n, byKey, [&] { return ++all > 0; });
+        StableMergeSort::SortStable(whole.data(), n, byKey, StableMergeSort::TPauseEvery(1, [&] { return ++all > 0; }));
         const int stopAt = std::uniform_int_distribution<int>(1, all)(random);
         int pauses = 0;
         int askedAfterStop = 0;
@@ -273,7 +274,7 @@ TEST(StableMergeSortTest, StoppedAtAPauseItKeepsEveryItemOnce)
                 askedAfterStop += pauses >= stopAt;
                 return byKey(x, y);
             },
-            [&] { return ++pauses < stopAt; });
+            StableMergeSort::TPauseEvery(1, [&] { return ++pauses < stopAt; }));
         ASSERT_FALSE(done) << "round " << round;
         ASSERT_EQ(pauses, stopAt) << "no pause is asked after the one that stopped";
         ASSERT_EQ(askedAfterStop, 0) << "round " << round;
@@ -316,4 +317,70 @@ TEST(StableMergeSortTest, AChangedItemIsSoughtFromWhereItStood)
         EXPECT_EQ(merged, referenceSort(a, comparisons()[0].second));
         EXPECT_LE(asked, 10);
     }
+}
+
+TEST(StableMergeSortTest, PausingEveryFewComparisonsGivesTheStandardStableSortsOrder)
+{
+    // Long arrays, with and without the items put back at each pause (an
+    // array nobody reads meanwhile needs none), stopping never.
+    struct Case {
+        int n;
+        int keys;
+        int32_t step;
+        bool whole;
+    };
+    const Case cases[] = {
+        {0, 1, 4096, true},         {1, 1, 1, true},          {33, 3, 5, false},       {1000, 1, 7, true},
+        {1000, 10, 64, false},      {4097, 100, 4096, true},  {100003, 50, 4096, true}, {100003, 1000000, 333, false},
+        {65536, 2, 4096, false},    {200, 200, 1, true},
+    };
+    for (const Case& c : cases) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            std::mt19937 random(seed);
+            std::uniform_int_distribution<int> key(0, c.keys - 1);
+            std::vector<TEntry> a;
+            for (int i = 0; i < c.n; ++i)
+                a.push_back({key(random), i});
+            std::vector<TEntry> expected = a;
+            std::stable_sort(expected.begin(), expected.end(), [](const TEntry& x, const TEntry& y) { return x.key < y.key; });
+            int pauses = 0;
+            EXPECT_TRUE(StableMergeSort::SortStable(
+                a.data(), c.n, [](const TEntry& x, const TEntry& y) { return sign(x.key - y.key); },
+                StableMergeSort::TPauseEvery(c.step, [&] { return ++pauses > 0; }), c.whole));
+            EXPECT_EQ(a, expected) << c.n << " items, " << c.keys << " keys, seed " << seed;
+            // Short runs are lengthened by insertion without a pause.
+            if (c.n >= 256 && c.n >= 4 * c.step) {
+                EXPECT_GE(pauses, c.n / c.step);
+            }
+        }
+    }
+}
+
+TEST(StableMergeSortTest, AMergeOfTwoLongRunsPausesWithinItWithEveryItemInTheArrayOnce)
+{
+    // Two ordered halves of 10,000 interleaved keys: one merge of 20,000
+    // comparisons, paused within every 500.
+    const int n = 20000;
+    std::vector<TEntry> a;
+    for (int i = 0; i < n; ++i)
+        a.push_back({i < n / 2 ? 2 * i : 2 * (i - n / 2) + 1, i});
+    const std::vector<TEntry> input = a;
+    int withinTheMerge = 0;
+    bool wholeAtEach = true;
+    const bool done = StableMergeSort::SortStable(
+        a.data(), n, [](const TEntry& x, const TEntry& y) { return sign(x.key - y.key); },
+        StableMergeSort::TPauseEvery(500, [&] {
+            withinTheMerge += a != input && !std::is_sorted(a.begin(), a.end(), [](const TEntry& x, const TEntry& y) {
+                return x.key < y.key;
+            });
+            std::vector<TEntry> seen = a;
+            std::sort(seen.begin(), seen.end(), [](const TEntry& x, const TEntry& y) { return x.id < y.id; });
+            wholeAtEach = wholeAtEach && seen == input;
+            return true;
+        }));
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(wholeAtEach);
+    EXPECT_GE(withinTheMerge, 30);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(a[size_t(i)].key, i);
 }

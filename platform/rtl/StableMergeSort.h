@@ -8,11 +8,14 @@
 // SortStable finds the runs already in order (reversing strictly falling
 // ones) and merges neighbouring runs, Timsort's way: an array in order costs
 // n-1 comparisons, a few items added to an ordered array cost a binary
-// search each. MergeChanged places a few changed items among others that
-// are known to be in order without comparing those others with each other.
+// search each. It may pause every few thousand comparisons, also within a
+// merge, to let its caller work (pass a window's messages, say).
+// MergeChanged places a few changed items among others that are known to
+// be in order without comparing those others with each other.
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace StableMergeSort {
@@ -65,6 +68,36 @@ int32_t gallopFromEnd(int32_t lo, int32_t hi, After&& after)
     return bisect(int32_t(std::max<int64_t>(probe + 1, lo)), int32_t(firstTrue), after);
 }
 
+// The pauses of a sort that lets its caller work. Due is told how many
+// comparisons were made since it was last asked and says whether to pause
+// now; Pause says whether to go on.
+struct TNoPauses {
+    bool Due(int32_t) const { return false; }
+    bool Pause() const { return true; }
+};
+
+// Pauses after every Step comparisons, running Between, which says whether
+// to go on.
+template <class Between>
+class TPauseEvery {
+public:
+    TPauseEvery(int32_t Step, Between between) : FStep(Step), FLeft(Step), FBetween(std::move(between)) {}
+    bool Due(int32_t Work)
+    {
+        FLeft -= Work;
+        if (FLeft > 0)
+            return false;
+        FLeft = FStep;
+        return true;
+    }
+    bool Pause() { return bool(FBetween()); }
+
+private:
+    int32_t FStep;
+    int32_t FLeft;
+    Between FBetween;
+};
+
 // Whether inserting count items one by one into length others with a
 // binary search each asks fewer questions than a plain merge.
 inline bool insertionIsCheaper(int64_t count, int64_t length)
@@ -76,19 +109,27 @@ inline bool insertionIsCheaper(int64_t count, int64_t length)
 }
 
 // Merges the neighbouring ordered runs a[lo, mid) and a[mid, hi) through
-// scratch (room for hi - lo items). A raising comparison leaves the range
-// as it was.
-template <class T, class Compare>
-void mergeRuns(T* a, int32_t lo, int32_t mid, int32_t hi, T* scratch, Compare& compare)
+// scratch (room for hi - lo items), pausing when pauses says it is due;
+// with Whole, the items not yet merged are put back first, so that every
+// item stands in the array once while the caller works. False when a pause
+// stopped it, the array then as at that pause. A raising comparison leaves
+// the range as it was.
+template <class T, class Compare, class Pauses>
+bool mergeRuns(T* a, int32_t lo, int32_t mid, int32_t hi, T* scratch, Compare& compare, Pauses& pauses, bool whole)
 {
+    int32_t asked = 0;
+    const auto counted = [&](const T& x, const T& y) {
+        ++asked;
+        return compare(x, y);
+    };
     // Left items that go before the first right item, and right items that
     // go after the last left one, are in place already.
     const T firstRight = a[mid];
-    lo = gallop(lo, mid, [&](int32_t i) { return compare(a[i], firstRight) > 0; });
+    lo = gallop(lo, mid, [&](int32_t i) { return counted(a[i], firstRight) > 0; });
     if (lo == mid)
-        return;
+        return !pauses.Due(asked) || pauses.Pause();
     const T lastLeft = a[mid - 1];
-    hi = gallop(mid, hi, [&](int32_t j) { return compare(lastLeft, a[j]) <= 0; });
+    hi = gallop(mid, hi, [&](int32_t j) { return counted(lastLeft, a[j]) <= 0; });
 
     const int32_t nl = mid - lo;
     const int32_t nr = hi - mid;
@@ -98,26 +139,45 @@ void mergeRuns(T* a, int32_t lo, int32_t mid, int32_t hi, T* scratch, Compare& c
     int32_t l = 0;
     int32_t r = 0;
     int32_t k = lo;
+    // At a pause the merged items lie before k; the rest of each run is
+    // put after them, which is where the merge goes on writing.
+    const auto goOn = [&] {
+        const bool due = pauses.Due(asked);
+        asked = 0;
+        if (!due)
+            return true;
+        if (whole) {
+            std::copy(L + l, L + nl, a + k);
+            std::copy(R + r, R + nr, a + k + (nl - l));
+        }
+        return bool(pauses.Pause());
+    };
     try {
         if (nl <= nr && insertionIsCheaper(nl, nr)) {
             for (; l < nl; ++l) {
+                if (!goOn())
+                    return false;
                 const T x = L[l];
-                const int32_t to = gallop(r, nr, [&](int32_t j) { return compare(x, R[j]) <= 0; });
+                const int32_t to = gallop(r, nr, [&](int32_t j) { return counted(x, R[j]) <= 0; });
                 while (r < to)
                     a[k++] = R[r++];
                 a[k++] = x;
             }
         } else if (nr < nl && insertionIsCheaper(nr, nl)) {
             for (; r < nr; ++r) {
+                if (!goOn())
+                    return false;
                 const T y = R[r];
-                const int32_t to = gallop(l, nl, [&](int32_t i) { return compare(L[i], y) > 0; });
+                const int32_t to = gallop(l, nl, [&](int32_t i) { return counted(L[i], y) > 0; });
                 while (l < to)
                     a[k++] = L[l++];
                 a[k++] = y;
             }
         } else {
             while (l < nl && r < nr) {
-                if (compare(L[l], R[r]) > 0)
+                if (!goOn())
+                    return false;
+                if (counted(L[l], R[r]) > 0)
                     a[k++] = R[r++];
                 else
                     a[k++] = L[l++];
@@ -131,6 +191,7 @@ void mergeRuns(T* a, int32_t lo, int32_t mid, int32_t hi, T* scratch, Compare& c
         a[k++] = L[l++];
     while (r < nr)
         a[k++] = R[r++];
+    return !pauses.Due(asked) || pauses.Pause();
 }
 
 // Length below which a run is lengthened by binary insertion: between 32
@@ -158,17 +219,15 @@ void binaryInsertion(T* a, int32_t lo, int32_t sortedEnd, int32_t hi, Compare& c
     }
 }
 
-// What SortStable asks at its pauses when the caller gives nothing: go on.
-struct TAlwaysGoOn {
-    bool operator()() const { return true; }
-};
-
-// Sorts a[0, n). goOn is asked before every comparison of the search for
-// runs and after every merge, points at which each item stands in the
-// array once; when it answers false the sort stops there and returns
-// false, the array then holding its items in no particular order.
-template <class T, class Compare, class GoOn = TAlwaysGoOn>
-bool SortStable(T* a, int32_t n, Compare compare, GoOn goOn = {})
+// Sorts a[0, n), pausing as Pauses says (see TPauseEvery): before every
+// comparison of the search for runs, after every merge and within merges.
+// With Whole, each item stands in the array once at every pause (the
+// caller may read it then); without, only the sort's own state is whole
+// (for an array nobody else reads, which saves putting items back). When
+// a pause answers false the sort stops there and returns false, the array
+// then holding its items in no particular order.
+template <class T, class Compare, class Pauses = TNoPauses>
+bool SortStable(T* a, int32_t n, Compare compare, Pauses&& pauses = Pauses{}, bool Whole = true)
 {
     if (n < 2)
         return true;
@@ -178,17 +237,20 @@ bool SortStable(T* a, int32_t n, Compare compare, GoOn goOn = {})
     };
     std::vector<TRun> runs;
     std::vector<T> scratch;
+    const auto goOn = [&] { return !pauses.Due(1) || pauses.Pause(); };
     auto mergeAt = [&](size_t i) {
         TRun& left = runs[i];
         const TRun& right = runs[i + 1];
         if (scratch.size() < size_t(left.length + right.length))
             scratch.resize(size_t(left.length + right.length));
-        mergeRuns(a, left.start, right.start, right.start + right.length, scratch.data(), compare);
+        if (!mergeRuns(a, left.start, right.start, right.start + right.length, scratch.data(), compare, pauses, Whole))
+            return false;
         left.length += right.length;
         runs.erase(runs.begin() + std::ptrdiff_t(i) + 1);
+        return true;
     };
     // Lengthens the run a[start, end] while next(a[end], a[end + 1]) holds;
-    // false when goOn said stop first.
+    // false when a pause said stop first.
     int32_t end = 0;
     const auto scanRun = [&](auto next) {
         for (; end + 1 < n; ++end) {
@@ -233,8 +295,7 @@ bool SortStable(T* a, int32_t n, Compare compare, GoOn goOn = {})
             } else if (runs[i].length > runs[i + 1].length) {
                 break;
             }
-            mergeAt(i);
-            if (!goOn())
+            if (!mergeAt(i) || !goOn())
                 return false;
         }
     }
@@ -242,7 +303,8 @@ bool SortStable(T* a, int32_t n, Compare compare, GoOn goOn = {})
         size_t i = runs.size() - 2;
         if (i >= 1 && runs[i - 1].length < runs[i + 1].length)
             --i;
-        mergeAt(i);
+        if (!mergeAt(i))
+            return false;
         if (runs.size() > 1 && !goOn())
             return false;
     }
