@@ -18,9 +18,12 @@
 //  - the resident memory each row costs after the listing, measured in
 //    fresh child processes of this program;
 //  - listing a folder of 1,000,000 empty files, and the longest stretch
-//    without event handling meanwhile and while another folder is listed
-//    after it, beside the C floor alone (the peer takes about half a
-//    minute each time).
+//    without event handling meanwhile, while a click on the Name header
+//    sorts its rows and while another folder is listed after it, beside
+//    the C floor alone (the peer takes about half a minute each time);
+//  - the resident memory left after listing the 1,000,000 files and then
+//    the empty folder, beside that of the window before any listing, in
+//    fresh child processes.
 // The folders are made once under a temporary folder and removed at the end.
 
 #include "BenchFiles.h"
@@ -31,6 +34,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
@@ -81,8 +85,10 @@ struct Fixture : bench::FixtureRoot {
     }
 };
 
-// A child process measuring memory lists its parent's folder.
+// A child process measuring memory lists its parent's folder, and this
+// empty one after it.
 QString gFolder;
+QString gEmpty;
 
 // ---------------------------------------------------------------- the peer
 
@@ -192,14 +198,24 @@ void ListFolder(benchmark::State& state, const QString& folder, int files, bool 
         const int entries = bench::ReadAndStatFolder(local);
         state.counters["floor_s"] = bench::Now() - start;
 
+        bool clicked = true;
         if (relist) {
+            // A click on the Name header: the million rows in the other order.
+            // The header lies along the top of the list.
+            QWidget* header = s.Window.ViewWidget()->childAt(QPoint(20, 3));
+            gaps.Start();
+            clicked = header != nullptr;
+            if (clicked)
+                QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(20, 3));
+            state.counters["header_stall_s"] = gaps.Stop();
+            state.counters["header_stall_cpu_s"] = gaps.LongestProcessorTime();
             gaps.Start();
             s.Window.List(s.Folders->Empty);
             state.counters["relist_stall_s"] = gaps.Stop();
             state.counters["relist_stall_cpu_s"] = gaps.LongestProcessorTime();
         }
 
-        if (ours < 0 || theirs < 0 || entries != files)
+        if (ours < 0 || theirs < 0 || entries != files || !clicked)
             state.SkipWithError("a listing did not show every file");
         state.SetIterationTime(std::max(ours, 0.0));
     }
@@ -263,6 +279,20 @@ void PageDown(benchmark::State& state)
 int RunMemoryChild(const char* which)
 {
     bench::TessaralWindow window;
+    // The resident megabytes after listing the folder and then an empty
+    // one, or before any listing.
+    if (std::strcmp(which, "left") == 0 || std::strcmp(which, "window") == 0) {
+        if (std::strcmp(which, "left") == 0) {
+            window.List(gFolder);
+            QApplication::processEvents();
+            if (window.Rows() != kMillion + 1)
+                return 1;
+            window.List(gEmpty);
+        }
+        QApplication::processEvents();
+        std::printf("%.1f\n", double(bench::ResidentBytes()) / 1e6);
+        return 0;
+    }
     if (std::strcmp(which, "tessaral") == 0) {
         return bench::PrintResidentBytesPerItem([&] {
             window.List(gFolder);
@@ -291,6 +321,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--folder=", 9) == 0)
             gFolder = QString::fromLocal8Bit(argv[i] + 9);
+        else if (std::strncmp(argv[i], "--empty=", 8) == 0)
+            gEmpty = QString::fromLocal8Bit(argv[i] + 8);
         else if (std::strncmp(argv[i], "--memory-child=", 15) == 0)
             child = argv[i] + 15;
     }
@@ -323,6 +355,17 @@ int main(int argc, char** argv)
         peerMemory.push_back(perRow[1]);
     }
 
+    bench::Samples leftMemory, windowMemory;
+    const QStringList million{QStringLiteral("--folder=") + folders.Million,
+                              QStringLiteral("--empty=") + folders.Empty};
+    for (int i = 0; i < kMillionRepetitions; ++i) {
+        const std::vector<double> resident = bench::RunChildren(
+            argv[0], {QStringList{QStringLiteral("--memory-child=left")} + million,
+                      QStringList{QStringLiteral("--memory-child=window")} + million});
+        leftMemory.push_back(resident[0]);
+        windowMemory.push_back(resident[1]);
+    }
+
     bench::SummaryTable table;
     table.Line("list 100,000 files: rows in, sorted, first screen painted", "QFileSystemModel+QTreeView, loaded+sorted",
                reporter, kList, bench::Goal::Ratio(0.20));
@@ -339,12 +382,18 @@ int main(int argc, char** argv)
                bench::Milliseconds(reporter.Figure(kMillionList, "stall_s")), {}, bench::Goal::Ours(100));
     table.Line("same, in processor time", "", "ms",
                bench::Milliseconds(reporter.Figure(kMillionList, "stall_cpu_s")), {}, bench::Goal::Ours(100));
+    table.Line("same, a click on the Name header sorting them", "", "ms",
+               bench::Milliseconds(reporter.Figure(kMillionList, "header_stall_s")), {}, bench::Goal::Ours(100));
+    table.Line("same, in processor time", "", "ms",
+               bench::Milliseconds(reporter.Figure(kMillionList, "header_stall_cpu_s")), {}, bench::Goal::Ours(100));
     table.Line("same, listing another folder after them (their rows freed)", "", "ms",
                bench::Milliseconds(reporter.Figure(kMillionList, "relist_stall_s")), {}, bench::Goal::Ours(100));
     table.Line("same, in processor time", "", "ms",
                bench::Milliseconds(reporter.Figure(kMillionList, "relist_stall_cpu_s")), {}, bench::Goal::Ours(100));
     table.Line("resident memory per row, 100,000 rows listed", "QFileSystemModel+QTreeView", "bytes", oursMemory,
                peerMemory, bench::Goal::Ours(441));
+    table.Line("resident memory after leaving 1,000,000 files for an empty folder", "the window before any listing",
+               "MB", leftMemory, windowMemory, {});
     table.Print();
     return 0;
 }
