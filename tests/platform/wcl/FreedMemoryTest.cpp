@@ -53,6 +53,9 @@ int64_t ResidentBytes()
 // the freed memory is given back: then the pages they took leave it.
 TEST_F(FreedMemory, GivingFreedMemoryBackReturnsThePagesOfBlocksFreedBelowOneInUse)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator, not the system's, holds the freed blocks here";
+#endif
     constexpr size_t kBlocks = 500000;
     std::vector<char*> blocks;
     blocks.reserve(kBlocks);
