@@ -14,7 +14,8 @@
 //  - the peer: `find FOLDER -name PATTERN`, its output read to the end.
 // Both sides must report the same number of hits; the longest stretch
 // without event handling while Tessaral searches one subfolder is kept too.
-// The folders are made once under a temporary folder and removed at the end.
+// The folders are made once, when first searched, under a temporary folder
+// and removed at the end.
 
 #include "BenchFiles.h"
 #include "BenchSummary.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -53,10 +55,21 @@ struct Fixture : bench::FixtureRoot {
     QString OneSubfolder = Path("one");
     QString MillionInOneSubfolder = Path("onemillion");
 
-    bool Make()
+    // Each folder is made when a row first searches it: a run of a few
+    // rows makes only theirs.
+    std::set<QString> Made;
+
+    bool Ready(const QString& Path)
     {
-        return Dir.isValid() && MakeTree(Folder, kFilesPerFolder) && MakeTree(Million, kMillionFilesPerFolder) &&
-               MakeSubfolder(OneSubfolder, kSubfolderHits) && MakeSubfolder(MillionInOneSubfolder, kMillionSubfolderHits);
+        if (Made.count(Path))
+            return true;
+        const bool made = Path == Folder         ? MakeTree(Folder, kFilesPerFolder)
+                          : Path == Million      ? MakeTree(Million, kMillionFilesPerFolder)
+                          : Path == OneSubfolder ? MakeSubfolder(OneSubfolder, kSubfolderHits)
+                                                 : MakeSubfolder(MillionInOneSubfolder, kMillionSubfolderHits);
+        if (made)
+            Made.insert(Path);
+        return made;
     }
 
     // Path holding the one folder "sub" of Files empty files.
@@ -148,6 +161,10 @@ int Lines(const std::string& text)
 // Gaps, the longest stretch without event handling is kept too.
 void Search(benchmark::State& state, const QString& folder, const char* pattern, int expected, bool gaps = false)
 {
+    if (!gFixture->Ready(folder)) {
+        state.SkipWithError("cannot make the folder to search");
+        return;
+    }
     if (FrmSFTP->GetLocalRootDir() != folder + QLatin1Char('/')) {
         FrmSFTP->OpenLocalDir(folder, QString());
         QApplication::processEvents();
@@ -221,7 +238,7 @@ int main(int argc, char** argv)
 {
     bench::Program program(argc, argv);
     Fixture fixture;
-    if (!fixture.Make())
+    if (!fixture.Dir.isValid())
         return bench::Program::Fail("the folders to search");
     gFixture = &fixture;
     bench::SummaryReporter reporter;
