@@ -68,6 +68,26 @@ int32_t gallopFromEnd(int32_t lo, int32_t hi, After&& after)
     return bisect(int32_t(std::max<int64_t>(probe + 1, lo)), int32_t(firstTrue), after);
 }
 
+// The same search when count items, this one first, are still to be
+// placed in order somewhere in [lo, hi): probes every gap-th index, gap
+// the power of two nearest below (hi - lo) / count, then halves within the
+// last gap. Items spread over a long array cost about log2(gap) + 2
+// comparisons each this way, half of what a gallop from lo asks.
+template <class After>
+int32_t stride(int32_t lo, int32_t hi, int32_t count, After&& after)
+{
+    int64_t gap = 1;
+    while (gap * 2 * count <= int64_t(hi) - lo)
+        gap *= 2;
+    while (int64_t(hi) - lo > gap) {
+        const int32_t probe = int32_t(lo + gap - 1);
+        if (after(probe))
+            return bisect(lo, probe, after);
+        lo = probe + 1;
+    }
+    return bisect(lo, hi, after);
+}
+
 // The pauses of a sort that lets its caller work. Due is told how many
 // comparisons were made since it was last asked and says whether to pause
 // now; Pause says whether to go on.
@@ -353,6 +373,7 @@ TRange MergeChanged(T* a, int32_t n, const std::vector<int32_t>& places, Compare
     SortStable(order.data(), int32_t(order.size()),
                [&](const TChanged& x, const TChanged& y) { return compare(x.item, y.item); });
     int32_t c = 0;
+    int32_t left = int32_t(order.size());
     for (TChanged& m : order) {
         // An unchanged item goes after m when it compares greater, asked in
         // the order the two stood in.
@@ -364,15 +385,17 @@ TRange MergeChanged(T* a, int32_t n, const std::vector<int32_t>& places, Compare
         // near its end instead of a search from its start.
         const int32_t stood = std::clamp(m.cleanBefore, c, nc);
         // Items that all stood after the others are searched, once the
-        // first is placed, from where the one before went: a batch of
-        // appended items then costs a short search each.
+        // first is placed, from where the one before went, in strides of
+        // the gap expected between them: a batch of appended items then
+        // costs a short search each.
         if (&m != &order.front() && m.cleanBefore >= nc)
-            c = gallop(c, nc, after);
+            c = stride(c, nc, left, after);
         else if (stood == nc || after(stood))
             c = gallopFromEnd(c, stood, after);
         else
             c = gallop(stood + 1, nc, after);
         m.cleanAfterMerge = c;
+        --left;
     }
 
     TRange range{std::min(places.front(), order.front().cleanAfterMerge),

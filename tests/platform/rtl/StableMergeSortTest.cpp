@@ -176,6 +176,61 @@ TEST(StableMergeSortTest, ChangedItemsMergedInGiveTheFullSortsOrder)
     }
 }
 
+TEST(StableMergeSortTest, ItemsAppendedToAnOrderedArrayMergedInGiveTheFullSortsOrder)
+{
+    // Batches of 1 to 300 items appended to 0 to 2,000 in order: keys
+    // anywhere, before or after them all, equal to theirs and to each
+    // other's.
+    std::mt19937 random(77);
+    for (int round = 0; round < 600; ++round) {
+        const int n = std::uniform_int_distribution<int>(0, round < 200 ? 30 : 2000)(random);
+        const int k = std::uniform_int_distribution<int>(1, round % 3 == 0 ? 5 : 300)(random);
+        const int shape = round % 4;
+        for (const auto& [name, compare] : comparisons()) {
+            std::vector<TEntry> a = referenceSort(randomArray(random, n, 0), compare);
+            std::uniform_int_distribution<int> keys(-5, n / 3 + 5);
+            for (int i = 0; i < k; ++i)
+                a.push_back({shape == 0 ? keys(random) : shape == 1 ? -10 - i : shape == 2 ? n + i : n / 6, 0});
+            for (int i = 0; i < n + k; ++i)
+                a[size_t(i)].id = i;
+            std::vector<int32_t> places(static_cast<size_t>(k));
+            for (int i = 0; i < k; ++i)
+                places[size_t(i)] = n + i;
+            std::vector<TEntry> merged = a;
+            StableMergeSort::MergeChanged(merged.data(), n + k, places, compare);
+            ASSERT_EQ(merged, referenceSort(a, compare)) << name << ", round " << round;
+        }
+    }
+}
+
+TEST(StableMergeSortTest, ABatchOfItemsAppendedAnywhereCostsAFewComparisonsMoreThanSortingIt)
+{
+    // 1,500 items with keys spread over 100,000 in order: sorting them and
+    // a stride of the expected gap between two, about 64, and a halving
+    // within it, for each.
+    const int n = 100000;
+    const int k = 1500;
+    std::mt19937 random(3);
+    std::vector<TEntry> a;
+    for (int i = 0; i < n; ++i)
+        a.push_back({2 * i, i});
+    for (int i = 0; i < k; ++i)
+        a.push_back({std::uniform_int_distribution<int>(0, 2 * n)(random), n + i});
+    int64_t asked = 0;
+    std::vector<int32_t> places(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i)
+        places[size_t(i)] = n + i;
+    std::vector<TEntry> merged = a;
+    StableMergeSort::MergeChanged(merged.data(), n + k, places, [&](const TEntry& x, const TEntry& y) {
+        ++asked;
+        return sign(x.key - y.key);
+    });
+    EXPECT_EQ(merged, referenceSort(a, comparisons()[0].second));
+    // About 9 an item to sort them and 8 to place each (17 in all); a
+    // gallop from the last place asks 12 to place each.
+    EXPECT_LE(asked, int64_t(k) * 20);
+}
+
 TEST(StableMergeSortTest, ARaisingComparisonKeepsEveryItemOnce)
 {
     std::mt19937 random(7);
