@@ -98,6 +98,14 @@ void TTreeListView::sheduleInternRepaint()
 {
     if (!HandleAllocated())
         return;
+    // A view no one can see is marked for a whole repaint, which it gets
+    // once shown: a hidden list filled row by row, with messages let
+    // through after each, posts no message a row.
+    if (!Showing()) {
+        invalidateAll();
+        f_bufferComplete = false;
+        return;
+    }
     if (F_SheduledRepaint == 0) {
         F_SheduledRepaint = GetTickCount();
         // A message still queued serves this request as well as a new one

@@ -275,6 +275,8 @@ struct ViewReference {
     const char* name;
     std::function<void(TestView&, TTreeListItem*)> set;
     std::function<bool(TestView&)> cleared;
+    // A cache that a view no one sees drops at every change of its items.
+    bool droppedByAnyChange = false;
 };
 
 TEST_F(ItemTest, TeardownClearsEveryReferenceTheViewKeeps)
@@ -283,7 +285,7 @@ TEST_F(ItemTest, TeardownClearsEveryReferenceTheViewKeeps)
         {"focus", [](TestView& v, TTreeListItem* i) { v.Setfocused(i); },
          [](TestView& v) { return v.focused() == nullptr; }},
         {"top item", [](TestView& v, TTreeListItem* i) { v.F_TopItem = i; },
-         [](TestView& v) { return v.F_TopItem == nullptr; }},
+         [](TestView& v) { return v.F_TopItem == nullptr; }, true},
         {"base item", [](TestView& v, TTreeListItem* i) { v.F_BaseSelect = i; },
          [](TestView& v) { return v.F_BaseSelect == nullptr; }},
         {"clicked item", [](TestView& v, TTreeListItem* i) { v.F_ClickedItem = i; },
@@ -307,7 +309,7 @@ TEST_F(ItemTest, TeardownClearsEveryReferenceTheViewKeeps)
         TTreeListItem* gone = add("gone");
         ref.set(*view, keep);
         items()->RemoveObject(gone);
-        EXPECT_FALSE(ref.cleared(*view)) << "another item's reference stays";
+        EXPECT_EQ(ref.cleared(*view), ref.droppedByAnyChange) << "another item's reference stays";
         TTreeListItem* doomed = add("doomed");
         ref.set(*view, doomed);
         items()->RemoveObject(doomed);

@@ -681,6 +681,23 @@ TEST_F(ScheduleTest, LateRequestRepaintsAtOnceAndTheMessageFindsNothing)
     EXPECT_EQ(draws.size(), 1u) << "the late message does nothing";
 }
 
+TEST_F(ScheduleTest, AHiddenViewChangedWithMessagesBetweenPostsNoneAndIsPaintedWholeOnceShown)
+{
+    view->SetVisible(false);
+    for (int i = 0; i < 20; ++i) {
+        rows[size_t(i)]->SetRecordItemsText(0, QStringLiteral("hidden %1").arg(i));
+        view->Items()->Add(QStringLiteral("added %1").arg(i));
+        ProcessEvents();
+    }
+    EXPECT_EQ(view->repaintMessages, 0);
+    EXPECT_TRUE(draws.empty());
+    view->SetVisible(true);
+    // The platform's request to paint what it shows.
+    view->Paint();
+    EXPECT_EQ(draws, std::vector<bool>({true})) << "once shown, painted whole";
+    EXPECT_EQ(view->F_SheduledRepaint, 0u);
+}
+
 TEST_F(ScheduleTest, TickCountWrapsAsUnsigned)
 {
     clock.Set(0xFFFFFFF0u);
