@@ -38,6 +38,9 @@
 namespace {
 
 constexpr int32_t CopyBlockSize = 0xF000;
+// The most blocks the worker hands the kernel at once: 960 KiB, under a
+// millisecond with the file in the cache and under 50 ms at 20 MB/s.
+constexpr int64_t MaxBlocksPerStep = 16;
 
 // The log line's end, and the file error, for a source that another
 // program changed while it was copied.
@@ -63,6 +66,19 @@ void ProcessPendingMessages()
 {
     if (OnUserInterfaceThread())
         Application->ProcessMessages();
+}
+
+// The blocks copied between two looks at the copying flag and the bar. The
+// user-interface thread processes messages after every block. The worker
+// processes none, and a kernel call per block costs it a third more than
+// one call over a large file: it moves as many blocks at once as one
+// percent of the file holds, so that the bar still shows every percent, up
+// to a step that Stop still ends at once.
+int32_t StepBytes(int64_t Size)
+{
+    if (OnUserInterfaceThread())
+        return CopyBlockSize;
+    return int32_t(std::clamp<int64_t>(Size / 100 / CopyBlockSize, 1, MaxBlocksPerStep) * CopyBlockSize);
 }
 
 bool AskToContinue(const QString& Msg)
@@ -190,8 +206,9 @@ QString CopyFileBetween(const QString& Source, const QString& Target, const TFil
         int32_t shown = 0;
         int64_t read = 0;
         bool complete = false;
+        const int32_t step = StepBytes(opened.Size);
         while (CopyRunning) {
-            const int32_t n = target->CopyFrom(*source, CopyBlockSize);
+            const int32_t n = target->CopyFrom(*source, step);
             if (n == 0) {
                 complete = true;
                 break;

@@ -20,6 +20,13 @@
 #include <unistd.h>
 #include <utility>
 
+namespace {
+
+// The most bytes a copy holds in memory where the kernel cannot copy.
+constexpr int32_t BufferBytes = 0xF000;
+
+} // namespace
+
 TSaveFileStream::TSaveFileStream(const QString& FileName) : THandleStream(FileName)
 {
     FOwnFolder = TFolderHandle::Open(ExtractFileDir(FileName), true);
@@ -197,11 +204,12 @@ int32_t TSaveFileStream::CopyThroughBuffer(TFileStream& Source, int32_t Count)
 {
     if (Count <= 0)
         return 0;
-    if (FBuffer.size() < size_t(Count))
-        FBuffer.resize(size_t(Count));
+    // However many bytes are asked for, they go through one small buffer.
+    if (FBuffer.size() < size_t(std::min(Count, BufferBytes)))
+        FBuffer.resize(size_t(std::min(Count, BufferBytes)));
     int32_t done = 0;
     while (done < Count) {
-        const int32_t n = Source.Read(FBuffer.data(), Count - done);
+        const int32_t n = Source.Read(FBuffer.data(), std::min<int32_t>(Count - done, int32_t(FBuffer.size())));
         if (n < 0)
             RaiseReadError(Source.LastErrorReason());
         if (n == 0)

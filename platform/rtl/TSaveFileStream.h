@@ -49,7 +49,8 @@ public:
     // Appends Count bytes read from Source's position, fewer only when
     // Source ends first; returns the number appended (0 at Source's end,
     // and at every call once it was met). The kernel moves them where the
-    // file systems allow it, and a hole of Source stays a hole, taking no
+    // file systems allow it (asked for the whole Count at once), else through
+    // a buffer of at most 60 KiB; a hole of Source stays a hole, taking no
     // room on the disk: the calls that go through a hole only count its
     // bytes, and the target is moved past it once, at its end. Only a
     // Source that may hold holes (TFileStream::MayHaveHoles) is asked where

@@ -8,6 +8,7 @@
 
 #include "app/USFTP.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FaultHook.h"
 #include "platform/rtl/TFileStream.h"
 #include "platform/rtl/TThread.h"
 #include "platform/wcl/TLabel.h"
@@ -20,7 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProgressBar>
 
+#include <atomic>
 #include <climits>
 #include <unistd.h>
 
@@ -99,6 +102,19 @@ protected:
     QString Copy(const QString& source, const QString& target)
     {
         return CopyFileWithProgress(source, target, Bar, From, To);
+    }
+
+    // Copy on a worker thread, waited for; then the bar's steps come.
+    QString CopyOnAWorker(const QString& source, const QString& target)
+    {
+        QString result = u"not run"_qs;
+        TThread* worker = TThread::CreateAnonymousThread([&] { result = Copy(source, target); });
+        worker->SetFreeOnTerminate(false);
+        worker->Start();
+        worker->WaitFor();
+        delete worker;
+        ProcessEvents();
+        return result;
     }
 
     TempTree T;
@@ -274,20 +290,80 @@ TEST_F(CopyRoutines, OnAWorkerTheCaptionsAndTheBarAreSetOnTheUserInterfaceThread
 {
     T.File("source", Pattern(3 * 61440));
     const QString source = T.Path(u"source"_qs), target = T.Path(u"target"_qs);
-    QString result = u"not run"_qs;
-    TThread* worker = TThread::CreateAnonymousThread([&] { result = Copy(source, target); });
-    worker->SetFreeOnTerminate(false);
-    worker->Start();
-    worker->WaitFor();
-    delete worker;
     // The bar's steps come without the worker waiting for them.
-    ProcessEvents();
-
-    EXPECT_EQ(result, QString());
+    EXPECT_EQ(CopyOnAWorker(source, target), QString());
     EXPECT_EQ(ReadAll(target), Pattern(3 * 61440));
     EXPECT_EQ(From->Caption(), source);
     EXPECT_EQ(To->Caption(), target);
     EXPECT_EQ(Bar->Position(), 100);
+}
+
+TEST_F(CopyRoutines, OnAWorkerAStepHoldsAtMostAPercentOfTheFileAndTheBarShowsEveryPercent)
+{
+    // The worker processes no messages between blocks: it hands the
+    // kernel as many blocks at once as a percent of the file holds, at most
+    // sixteen; the user-interface thread one at a time. Each step is one
+    // read of the source, the last one finding its end.
+    constexpr qint64 block = 61440;
+    QList<int> everyPercent;
+    for (int i = 0; i <= 100; ++i)
+        everyPercent << i;
+    struct Case {
+        bool OnWorker;
+        qint64 Size;
+        int Reads;
+        QList<int> BarValues;
+    };
+    const Case cases[] = {
+        {true, 3 * block + 5, 5, {0, 33, 67, 100}},
+        {true, 100 * 2 * block + 5, 100 + 2, everyPercent}, // two blocks a step
+        {true, 100 * 32 * block, 200 + 1, everyPercent},    // sixteen
+        {false, 100 * 2 * block + 5, 200 + 2, everyPercent},
+    };
+    const QString source = T.Path(u"source"_qs), target = T.Path(u"target"_qs);
+    auto* bar = static_cast<QProgressBar*>(Bar->Widget());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.OnWorker ? "worker, " : "window, ") << c.Size);
+        ASSERT_TRUE(MakeSparse(source, c.Size, {{0, "start"}, {c.Size - 3, "end"}}));
+        QFile::remove(target);
+        Bar->SetPosition(5);
+        QList<int> values;
+        const QMetaObject::Connection seen =
+            QObject::connect(bar, &QProgressBar::valueChanged, [&](int Value) { values << Value; });
+        std::atomic<int> reads = 0;
+        SetFaultHook([&](TFaultPoint Point, const QString& Path) {
+            reads += Point == TFaultPoint::FileRead && Path == source;
+            return 0;
+        });
+        const QString result = c.OnWorker ? CopyOnAWorker(source, target) : Copy(source, target);
+        ProcessEvents();
+        SetFaultHook(nullptr);
+        QObject::disconnect(seen);
+
+        EXPECT_EQ(result, QString());
+        EXPECT_EQ(reads, c.Reads);
+        EXPECT_EQ(values, c.BarValues);
+        EXPECT_TRUE(SameBytes(source, target));
+        if (HasFailure())
+            return;
+    }
+
+    // Stop on the worker ends the copy after the step under way.
+    ASSERT_TRUE(MakeSparse(source, 100 * 2 * block, {{0, "start"}}));
+    QFile::remove(target);
+    std::atomic<int> reads = 0;
+    SetFaultHook([&](TFaultPoint Point, const QString& Path) {
+        if (Point == TFaultPoint::FileRead && Path == source && ++reads == 3)
+            CopyRunning = false;
+        return 0;
+    });
+    const QString result = CopyOnAWorker(source, target);
+    SetFaultHook(nullptr);
+    EXPECT_EQ(result, QString());
+    EXPECT_EQ(reads, 3);
+    EXPECT_EQ(Bar->Position(), 3);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(TempFiles(T.Root(), u"target"_qs), QStringList());
 }
 
 TEST_F(CopyRoutines, ForceLocalDirectoriesMakesTheMissingParents)
