@@ -9,11 +9,13 @@
 #include "platform/rtl/TAtomicBool.h"
 #include "platform/rtl/TDateTime.h"
 #include "platform/wcl/TForm.h"
+#include "platform/wcl/TPaintThrottle.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TAction;
@@ -227,6 +229,9 @@ private:
     };
     bool FPasteStarting = false;
     TAtomicBool FPasteClosing{false};
+    // While a Paste runs the window repaints once a frame, not once for
+    // each entry's captions.
+    std::unique_ptr<TPaintThrottle> FPastePaints;
     TPasteWorkerEnd FPasteWorkerEnd{this};
 
 public:

@@ -65,6 +65,7 @@ void TFrmSFTP::AcPasteExecute(TObject*)
         }
         CopyRunning = true;
         Application->ProcessMessages();
+        FPastePaints = std::make_unique<TPaintThrottle>();
 
         // The last worker has finished; Stop addressed it until now.
         delete FActivityDialogThread;
@@ -74,6 +75,7 @@ void TFrmSFTP::AcPasteExecute(TObject*)
         FActivityDialogThread = worker;
         worker->Start();
     } catch (...) {
+        FPastePaints.reset();
         FPasteStarting = false;
         throw;
     }
@@ -118,6 +120,19 @@ void TFrmSFTP::PasteWorker()
     };
     // Whether Stop (or the window going) asked the worker to end.
     auto stopped = [self] { return (self && self->Terminated()) || !CopyRunning; };
+    // However the worker ends, the window paints at its own pace again; a
+    // window that is going ends that itself.
+    struct TPaintsFreed {
+        std::function<void()> Free;
+        ~TPaintsFreed()
+        {
+            try {
+                Free();
+            } catch (...) {
+                // The window is going, or serves no more calls.
+            }
+        }
+    } paintsFreed{[&] { onUserInterface([this] { FPastePaints.reset(); }); }};
 
     try {
         std::vector<TCopyListEntry> filesForCopyThread;
@@ -332,11 +347,14 @@ void TFrmSFTP::EndPasteWorker()
     FPasteClosing = true;
     TThread* worker = FActivityDialogThread;
     FActivityDialogThread = nullptr;
-    if (!worker)
+    if (!worker) {
+        FPastePaints.reset();
         return;
+    }
     // A file copy in progress ends after its block; the worker's next
     // synchronous call ends it.
     worker->Terminate();
     CopyRunning = false;
     delete worker; // waits for it, serving its synchronous calls meanwhile
+    FPastePaints.reset();
 }

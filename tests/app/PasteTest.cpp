@@ -2,6 +2,8 @@
 #include "support/FaultGuard.h"
 #include "support/SparseFiles.h"
 #include "support/WorkHold.h"
+#include "platform/wcl/PaintCounter.h"
+#include "platform/wcl/TickCount.h"
 
 TEST_F(PasteTest, CopyInTheSameFolderAddsTheStampAndSelectsTheLastNewRow)
 {
@@ -287,6 +289,46 @@ TEST_F(PasteTest, ThePanelCountsTheEntriesAndASecondPasteWaits)
     EXPECT_EQ(Form->LFileCount->Caption(), u"Items: 3 of 3"_qs);
     EXPECT_EQ(ReadAll(PathOf(u"dst/b"_qs)), QByteArray("old"));
     EXPECT_EQ(ReadAll(PathOf(u"dst/c"_qs)), QByteArray("c"));
+}
+
+TEST_F(PasteTest, WhileAPasteRunsTheWindowPaintsAtMostOnceAFrame)
+{
+    // The captions of every entry ask for a paint; a Paste of many small
+    // files paid for one paint each.
+    MakeFolder(u"src"_qs);
+    MakeFolder(u"dst"_qs);
+    Write(PathOf(u"src/a"_qs), Content(2 * 61440, 'a'));
+    CopyList(u"src"_qs, {u"a"_qs}, false, u"dst"_qs);
+    QWidget* panel = Form->PanelProgress->Widget();
+    TPaintCounter paints(panel);
+    // Asks the panel to repaint and handles messages (another of the
+    // window's own among them), Times times, the clock standing still.
+    auto repaints = [&](int Times) {
+        paints.Count = 0;
+        for (int i = 0; i < Times; ++i) {
+            panel->update();
+            QCoreApplication::postEvent(panel, new QEvent(QEvent::User));
+            QCoreApplication::processEvents();
+        }
+        return paints.Count;
+    };
+    TTestClock clock;
+    TWorkHold hold;
+    TFaultGuard fault({TFaultPoint::FileRead, PathOf(u"src/a"_qs), 1, 0, [&] { hold.Hold(); }});
+    Form->AcPasteExecute(nullptr);
+    ASSERT_TRUE(hold.WaitUntilHeld("the copy of a"));
+    ASSERT_TRUE(Form->PanelProgress->Visible());
+    EXPECT_EQ(repaints(5), 0);
+    clock.Advance(25);
+    EXPECT_EQ(repaints(5), 1);
+    hold.Release();
+    WaitForWorker();
+
+    // Once it has ended, at the window's own pace.
+    Form->PanelProgress->Show();
+    ProcessEvents();
+    EXPECT_EQ(repaints(5), 5);
+    EXPECT_EQ(ReadAll(PathOf(u"dst/a"_qs)), Content(2 * 61440, 'a'));
 }
 
 TEST_F(PasteTest, NothingHappensWithoutTheFocusedPaneOrAnEntry)
