@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -9,8 +10,6 @@
 #endif
 
 namespace {
-
-constexpr size_t blocksPerChunk = 1024;
 
 void poison(void* block, size_t size)
 {
@@ -49,12 +48,33 @@ private:
     std::atomic_flag& FBusy;
 };
 
+// Every pool alive, for GiveBackUnusedChunksOfEveryPool.
+std::mutex& poolsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<TFixedBlockPool*>& pools()
+{
+    static std::vector<TFixedBlockPool*> list;
+    return list;
+}
+
 } // namespace
 
-TFixedBlockPool::TFixedBlockPool(size_t blockSize) : FBlockSize(std::max(blockSize, sizeof(void*))) {}
+TFixedBlockPool::TFixedBlockPool(size_t blockSize) : FBlockSize(std::max(blockSize, sizeof(void*)))
+{
+    const std::lock_guard<std::mutex> held(poolsLock());
+    pools().push_back(this);
+}
 
 TFixedBlockPool::~TFixedBlockPool()
 {
+    {
+        const std::lock_guard<std::mutex> held(poolsLock());
+        pools().erase(std::find(pools().begin(), pools().end(), this));
+    }
     for (char* chunk : FChunks) {
         unpoison(chunk, FBlockSize * blocksPerChunk);
         std::free(chunk);
@@ -117,4 +137,68 @@ void TFixedBlockPool::Release(void* block)
     *static_cast<void**>(block) = FFreeList;
     FFreeList = block;
 #endif
+}
+
+size_t TFixedBlockPool::GiveBackUnusedChunks()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 0;
+#else
+    const TPoolLock held(FBusy);
+    if (FChunks.size() < 2)
+        return 0;
+    // The free blocks of each chunk, found by address among the chunks in
+    // address order.
+    std::vector<char*> chunks = FChunks;
+    std::sort(chunks.begin(), chunks.end());
+    const auto chunkOf = [&](void* block) {
+        return size_t(std::upper_bound(chunks.begin(), chunks.end(), static_cast<char*>(block)) - chunks.begin()) - 1;
+    };
+    std::vector<size_t> freeBlocks(chunks.size(), 0);
+    for (void* block = FFreeList; block; block = *static_cast<void**>(block))
+        ++freeBlocks[chunkOf(block)];
+    // The chunk being carved holds blocks not handed out yet.
+    const char* carving = FChunks.back();
+    std::vector<char> unused(chunks.size(), 0);
+    size_t count = 0;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        unused[i] = freeBlocks[i] == blocksPerChunk && chunks[i] != carving;
+        count += size_t(unused[i]);
+    }
+    if (count == 0)
+        return 0;
+    // The free list keeps its order without the blocks of those chunks.
+    void** link = &FFreeList;
+    for (void* block = FFreeList; block; block = *static_cast<void**>(block)) {
+        if (unused[chunkOf(block)])
+            continue;
+        *link = block;
+        link = static_cast<void**>(block);
+    }
+    *link = nullptr;
+    std::vector<char*> kept;
+    kept.reserve(FChunks.size() - count);
+    for (char* chunk : FChunks) {
+        const size_t i = size_t(std::lower_bound(chunks.begin(), chunks.end(), chunk) - chunks.begin());
+        if (unused[i])
+            std::free(chunk);
+        else
+            kept.push_back(chunk);
+    }
+    FChunks = std::move(kept);
+    return count;
+#endif
+}
+
+void TFixedBlockPool::GiveBackUnusedChunksOfEveryPool()
+{
+    const std::lock_guard<std::mutex> held(poolsLock());
+    for (TFixedBlockPool* pool : pools())
+        pool->GiveBackUnusedChunks();
+}
+
+size_t TFixedBlockPool::HeldChunks() const
+{
+    const TPoolLock held(FBusy);
+    return FChunks.size();
 }

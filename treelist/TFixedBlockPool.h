@@ -2,10 +2,12 @@
 // Blocks of one size carved from large chunks, for the control's many small
 // objects (an item, its two lists and one cell per column): filling a list
 // of a hundred thousand rows then costs a few hundred allocations instead
-// of more than a million. Freed blocks are reused; the chunks stay for the
-// rest of the run. In a build with AddressSanitizer a freed block is
-// poisoned and waits in a queue behind the blocks freed before it, so a
-// use after free is reported instead of landing in the next new object.
+// of more than a million. Freed blocks are reused; a chunk stays until none
+// of its blocks is in use and the pool is asked to give such chunks back
+// (once a large list is freed). In a build with AddressSanitizer a freed
+// block is poisoned and waits in a queue behind the blocks freed before it,
+// so a use after free is reported instead of landing in the next new
+// object; the chunks then stay for the run.
 
 #include <cstddef>
 #include <deque>
@@ -24,6 +26,16 @@ public:
     void* Allocate();
     void Release(void* block);
 
+    // Frees the chunks none of whose blocks is in use, but the one blocks
+    // are carved from: the memory of a large list once freed goes back to
+    // the heap. Returns how many it freed.
+    size_t GiveBackUnusedChunks();
+    // The same for every pool of the program.
+    static void GiveBackUnusedChunksOfEveryPool();
+    size_t HeldChunks() const;
+
+    // Blocks carved from one chunk.
+    static constexpr size_t blocksPerChunk = 1024;
     // Freed blocks that the sanitizer build holds back before reusing one.
     static constexpr size_t quarantineBlocks = 1024;
 
@@ -33,7 +45,7 @@ private:
     // Taken for a few instructions at a time: a flag spun on costs less
     // than a mutex, which a listing of a million rows takes and releases
     // some fourteen million times.
-    std::atomic_flag FBusy;
+    mutable std::atomic_flag FBusy;
     size_t FBlockSize;
     void* FFreeList = nullptr;
     char* FNext = nullptr;
@@ -59,6 +71,9 @@ public:
         else
             ::operator delete(block);
     }
+
+    // The chunks T's pool holds.
+    static size_t PooledChunks() { return pool().HeldChunks(); }
 
 private:
     static TFixedBlockPool& pool()

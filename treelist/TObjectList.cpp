@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FreedMemory.h"
+#include "treelist/TFixedBlockPool.h"
 
 #include <algorithm>
 
@@ -29,8 +30,12 @@ int32_t TObjectList::freeObjects()
 
 void TObjectList::givenBackWhenLarge(int32_t freed)
 {
-    if (freed >= kLargeList)
-        GiveFreedMemoryBack();
+    if (freed < kLargeList)
+        return;
+    // The control's objects come from pools of their own: their chunks
+    // that no object uses any longer go back to the heap first.
+    TFixedBlockPool::GiveBackUnusedChunksOfEveryPool();
+    GiveFreedMemoryBack();
 }
 
 void TObjectList::BeginEdit()

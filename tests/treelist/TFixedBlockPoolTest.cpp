@@ -87,6 +87,53 @@ TEST(TFixedBlockPoolTest, ThreadsAllocatingAndReleasingAtOnceHoldDistinctBlocks)
         EXPECT_EQ(damaged[size_t(t)], 0) << "thread " << t;
 }
 
+// Chunks none of whose blocks is in use go back; a chunk with one block in
+// use, and the one blocks are carved from, stay, and so do the contents of
+// the blocks in use; the free blocks left are handed out again.
+TEST(TFixedBlockPoolTest, ChunksWithNoBlockInUseAreGivenBack)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer build keeps its chunks for the run";
+#endif
+    constexpr size_t size = 40;
+    constexpr size_t perChunk = TFixedBlockPool::blocksPerChunk;
+    TFixedBlockPool pool(size);
+    // Ten chunks, the last one half carved.
+    std::vector<char*> blocks;
+    for (size_t i = 0; i < 9 * perChunk + perChunk / 2; ++i) {
+        blocks.push_back(static_cast<char*>(pool.Allocate()));
+        std::memset(blocks.back(), int(i % 251), size);
+    }
+    ASSERT_EQ(pool.HeldChunks(), 10u);
+    EXPECT_EQ(pool.GiveBackUnusedChunks(), 0u) << "every chunk in use";
+
+    // Chunks 1 to 8 freed whole, chunk 0 but for its block 5, and chunk 9
+    // whole: it is the one blocks are carved from.
+    std::set<char*> held;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (i == 5)
+            held.insert(blocks[i]);
+        else
+            pool.Release(blocks[i]);
+    }
+    EXPECT_EQ(pool.GiveBackUnusedChunks(), 8u);
+    EXPECT_EQ(pool.HeldChunks(), 2u);
+    EXPECT_EQ(pool.GiveBackUnusedChunks(), 0u) << "nothing more to give back";
+    for (size_t k = 0; k < size; ++k)
+        EXPECT_EQ(blocks[5][k], char(5)) << "a block in use keeps its contents";
+
+    // The free blocks of the two chunks kept, then new ones: none twice,
+    // none the block in use.
+    for (size_t i = 0; i < 3 * perChunk; ++i) {
+        char* block = static_cast<char*>(pool.Allocate());
+        std::memset(block, 0x5a, size);
+        EXPECT_TRUE(held.insert(block).second) << "block " << i << " handed out twice";
+    }
+    EXPECT_EQ(blocks[5][0], char(5));
+    for (char* block : held)
+        pool.Release(block);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 TEST_F(ViewTest, AFreedItemItsListsAndItsCellsArePoisoned)
 {

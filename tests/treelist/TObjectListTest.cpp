@@ -1,4 +1,8 @@
 #include "treelist/TObjectList.h"
+#include "treelist/TTreeListItem.h"
+#include "treelist/TTreeListItems.h"
+#include "treelist/TTreeListRecordItem.h"
+#include "treelist/TreeListView.h"
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FreedMemory.h"
@@ -289,6 +293,39 @@ TEST(ObjectListMemoryTest, FreeingALargeListGivesItsMemoryBackOnce)
         EXPECT_EQ(givenBack, c.expected);
     }
     SetFreedMemoryGivenBackHook(nullptr);
+}
+
+// Freeing a large list of a view's rows gives the chunks their items,
+// lists and cells took back to the heap; the pools then hold no more than
+// before the rows were added, but the chunks blocks are carved from.
+TEST(ObjectListMemoryTest, FreeingALargeListOfRowsGivesTheChunksOfTheirPoolsBack)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer build keeps its chunks for the run";
+#endif
+    struct Case {
+        const char* how;
+        std::function<void(TTreeListView&)> free;
+    };
+    const Case cases[] = {
+        {"Clear", [](TTreeListView& view) { view.Items()->Clear(); }},
+        {"in batches", [](TTreeListView& view) { EXPECT_TRUE(view.Items()->ClearInBatches([] { return true; })); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TTreeListView view(nullptr);
+        const size_t items = TTreeListItem::PooledChunks();
+        const size_t cells = TTreeListRecordItem::PooledChunks();
+        view.BeginUpdate();
+        for (int32_t i = 0; i < TObjectList::kLargeList; ++i)
+            view.Items()->Add(QStringLiteral("row"))->SetRecordItemsText(2, QStringLiteral("cell"));
+        view.EndUpdate();
+        EXPECT_GE(TTreeListItem::PooledChunks(), items + 90);
+        EXPECT_GE(TTreeListRecordItem::PooledChunks(), cells + 270);
+        c.free(view);
+        EXPECT_LE(TTreeListItem::PooledChunks(), items + 1);
+        EXPECT_LE(TTreeListRecordItem::PooledChunks(), cells + 1);
+    }
 }
 
 } // namespace
