@@ -151,8 +151,15 @@ size_t TFixedBlockPool::GiveBackUnusedChunks()
     // address order.
     std::vector<char*> chunks = FChunks;
     std::sort(chunks.begin(), chunks.end());
+    // Blocks freed one after the other mostly lie in one chunk: the last
+    // chunk found is tried first.
+    const size_t chunkBytes = FBlockSize * blocksPerChunk;
+    size_t last = 0;
     const auto chunkOf = [&](void* block) {
-        return size_t(std::upper_bound(chunks.begin(), chunks.end(), static_cast<char*>(block)) - chunks.begin()) - 1;
+        const char* at = static_cast<char*>(block);
+        if (at < chunks[last] || at >= chunks[last] + chunkBytes)
+            last = size_t(std::upper_bound(chunks.begin(), chunks.end(), at) - chunks.begin()) - 1;
+        return last;
     };
     std::vector<size_t> freeBlocks(chunks.size(), 0);
     for (void* block = FFreeList; block; block = *static_cast<void**>(block))
