@@ -98,8 +98,16 @@ qsizetype cutUtf16(QByteArrayView bytes, qsizetype limit, qsizetype near, qsizet
 
 QString DecodeTextFile(QByteArrayView bytes)
 {
+    return DecodeTextFilePart(bytes, 0, bytes.size());
+}
+
+QString DecodeTextFilePart(QByteArrayView bytes, qsizetype From, qsizetype To)
+{
     const TEncoding encoding = encodingOf(bytes);
-    const QByteArrayView text = bytes.sliced(encoding.Mark);
+    const qsizetype from = std::max(From, encoding.Mark);
+    if (To <= from)
+        return QString();
+    const QByteArrayView text = bytes.sliced(from, To - from);
     switch (encoding.Kind) {
     case TEncoding::Utf16LE:
         return decodeUtf16(text, false);

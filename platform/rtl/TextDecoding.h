@@ -10,6 +10,10 @@
 #include <QString>
 
 QString DecodeTextFile(QByteArrayView bytes);
+// The characters DecodeTextFile(Bytes) gives for the bytes from From up to
+// To, each of them 0, the size of Bytes or a cut TextCut gives in Bytes: so
+// a text is decoded a part at a time as it is whole.
+QString DecodeTextFilePart(QByteArrayView bytes, qsizetype From, qsizetype To);
 
 // How many bytes beyond a cut TextCut needs to see: enough to tell whether a
 // character goes on past it.

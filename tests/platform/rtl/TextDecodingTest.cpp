@@ -1,6 +1,8 @@
 #include "platform/rtl/TextDecoding.h"
 
 #include <QByteArray>
+#include <algorithm>
+#include <string>
 #include <gtest/gtest.h>
 
 // Each row holds the file's first bytes (kTextCutLookAhead beyond the limit
@@ -50,5 +52,42 @@ TEST(TextCut, CutsBetweenWholeCharactersOfTheFilesEncodingAtANearLineBreak)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(TextCut(c.bytes, c.limit, c.near), c.cut);
+    }
+}
+
+// Decoded between the cuts TextCut gives, in steps of every size that holds
+// a whole character (four bytes), a text reads as it reads whole: no character is split or read twice, and the
+// byte-order mark and an odd last byte of UTF-16 count once.
+TEST(DecodeTextFilePart, PartsBetweenCutsJoinToTheWholeText)
+{
+    const auto b = [](const char* s, qsizetype n) { return QByteArray(s, n); };
+    const QByteArray files[] = {
+        "ab\r\ncd\n\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80x\r",
+        "\xEF\xBB\xBF" "a\xE2\x82\xAC\nb\xC3",
+        "caf\xE9 \x93q\x94\r\n\x80\xC3\xA9 \xC3 \xE2\x82 \xED\xA0\x80 \xC0\xAF",
+        // a, U+4E0A, U+1F600, line feed, b, then an odd last byte
+        b("\xFF\xFE" "a\0\x0A\x4E\x3D\xD8\x00\xDE\n\0b\0\x41", 15),
+        b("\xFE\xFF\0a\x4E\x0A\xD8\x3D\xDE\x00\0\r\0\n\0b", 16),
+    };
+    for (const QByteArray& bytes : files) {
+        const QString whole = DecodeTextFile(bytes);
+        for (qsizetype step = 4; step <= bytes.size(); ++step) {
+            // A line break within the step, where the cut may have moved
+            // back by up to three bytes.
+            for (const qsizetype near : {qsizetype(0), step - 3}) {
+                SCOPED_TRACE(bytes.toHex().toStdString() + ", step " + std::to_string(step) + ", near "
+                             + std::to_string(near));
+                QString joined;
+                qsizetype from = 0;
+                while (from < bytes.size()) {
+                    const qsizetype limit = std::min(bytes.size(), from + step);
+                    const qsizetype to = limit == bytes.size() ? limit : TextCut(bytes, limit, near);
+                    ASSERT_GT(to, from);
+                    joined += DecodeTextFilePart(bytes, from, to);
+                    from = to;
+                }
+                EXPECT_EQ(joined, whole);
+            }
+        }
     }
 }
