@@ -10,6 +10,31 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <utility>
+
+namespace {
+
+// Tells each show and hide of a widget.
+class VisibilityWatch : public QObject {
+public:
+    VisibilityWatch(QWidget* Widget, std::function<void(bool Shown)> Changed) : FChanged(std::move(Changed))
+    {
+        Widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show || Event->type() == QEvent::Hide)
+            FChanged(Event->type() == QEvent::Show);
+        return false;
+    }
+
+private:
+    std::function<void(bool)> FChanged;
+};
+
+} // namespace
+
 // The memo's lines are the blocks of its document. Inside an update
 // bracket, lines added at the end wait and go in at once when it ends (or
 // when anything else is asked of the lines), as a file is loaded.
@@ -17,7 +42,9 @@
 // A long text goes in a piece at a time, each piece once the events before
 // it are handled: the memo paints its first screen without waiting for the
 // document to take the rest, and stays responsive meanwhile. Anything asked
-// of the lines puts in the whole rest first.
+// of the lines puts in the whole rest first. A memo that is hidden (a
+// viewer closed) takes no piece until it shows again, so nothing works on
+// behind a closed window.
 class TMemo::Strings : public TStrings {
 public:
     explicit Strings(QPlainTextEdit* Edit) : FEdit(Edit)
@@ -29,12 +56,18 @@ public:
     // Puts in what is left of a text given in pieces.
     void Finish() const
     {
-        if (FRest.isNull())
-            return;
         FFeed.stop();
-        const QString rest = FRest.sliced(FRestAt);
-        FRest = QString();
-        Append(rest);
+        while (FPieces)
+            Append(TakePiece());
+    }
+
+    void SetPieces(TTextPieces Pieces)
+    {
+        Drop();
+        FPieces = std::move(Pieces);
+        FEdit->setPlainText(TakePiece());
+        if (FPieces)
+            FFeed.start();
     }
 
     QString ClassName() const override { return QStringLiteral("TMemoStrings"); }
@@ -88,14 +121,17 @@ public:
     // ends a line where SetText would), a long one in pieces.
     void SetText(const QString& Value) override
     {
-        Drop();
-        const qsizetype first = PieceEnd(Value, 0);
-        FEdit->setPlainText(first == Value.size() ? Value : Value.first(first));
-        if (first < Value.size()) {
-            FRest = Value;
-            FRestAt = first;
-            FFeed.start();
+        if (Value.size() <= kMemoTextPiece) {
+            Drop();
+            FEdit->setPlainText(Value);
+            return;
         }
+        SetPieces([Value, At = qsizetype(0)]() mutable {
+            if (At == Value.size())
+                return QString();
+            const qsizetype from = std::exchange(At, std::min(Value.size(), At + kMemoTextPiece));
+            return Value.sliced(from, At - from);
+        });
     }
 
 protected:
@@ -137,33 +173,42 @@ protected:
 private:
     QTextDocument* Document() const { return FEdit->document(); }
 
-    // Where the piece of Text from At ends: after its last line feed, or
-    // else never between a carriage return and a line feed nor between the
-    // halves of a surrogate pair.
-    static qsizetype PieceEnd(const QString& Text, qsizetype At)
+    // The next piece to go in. A carriage return or the first half of a
+    // surrogate pair at its end waits for the next piece: the document
+    // would end a line after the return and again at a line feed that
+    // follows it in another piece.
+    QString TakePiece() const
     {
-        qsizetype end = At + kMemoTextPiece;
-        if (end >= Text.size())
-            return Text.size();
-        const qsizetype lineEnd = QStringView(Text).sliced(At, end - At).lastIndexOf(u'\n');
-        if (lineEnd >= 0)
-            return At + lineEnd + 1;
-        if (Text.at(end - 1).isHighSurrogate() || (Text.at(end - 1) == u'\r' && Text.at(end) == u'\n'))
-            ++end;
-        return end;
+        for (;;) {
+            QString piece = FPieces();
+            if (piece.isNull()) {
+                FPieces = nullptr;
+                return std::exchange(FHeldBack, QString());
+            }
+            if (!FHeldBack.isNull())
+                piece.prepend(std::exchange(FHeldBack, QString()));
+            if (!piece.isEmpty() && (piece.back() == u'\r' || piece.back().isHighSurrogate())) {
+                FHeldBack = piece.back();
+                piece.chop(1);
+            }
+            if (!piece.isEmpty())
+                return piece;
+        }
     }
 
     void FeedPiece()
     {
-        const qsizetype end = PieceEnd(FRest, FRestAt);
-        const QString piece = FRest.sliced(FRestAt, end - FRestAt);
-        if (end == FRest.size()) {
+        Append(TakePiece());
+        if (!FPieces)
             FFeed.stop();
-            FRest = QString();
-        } else {
-            FRestAt = end;
-        }
-        Append(piece);
+    }
+
+    void VisibilityChanged(bool Shown)
+    {
+        if (!Shown)
+            FFeed.stop();
+        else if (FPieces)
+            FFeed.start();
     }
 
     // Continues the document's last line with Text.
@@ -179,7 +224,8 @@ private:
     {
         FPending.clear();
         FFeed.stop();
-        FRest = QString();
+        FPieces = nullptr;
+        FHeldBack = QString();
     }
 
     QTextBlock Block(int32_t Index) const { return Document()->findBlockByNumber(Index); }
@@ -207,11 +253,12 @@ private:
 
     QPlainTextEdit* FEdit;
     mutable QStringList FPending;
-    // The text given in pieces, while some of it has not gone in: from
-    // FRestAt on.
-    mutable QString FRest;
-    qsizetype FRestAt = 0;
+    // The pieces of a text, while some of it has not gone in, and what
+    // waits for the next one.
+    mutable TTextPieces FPieces;
+    mutable QString FHeldBack;
     mutable QTimer FFeed;
+    VisibilityWatch FVisibility{FEdit, [this](bool Shown) { VisibilityChanged(Shown); }};
 };
 
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTextEdit)
@@ -233,6 +280,11 @@ TMemo::~TMemo() = default;
 void TMemo::SetLines(TStrings* Value)
 {
     FLines->Assign(Value);
+}
+
+void TMemo::SetTextInPieces(TTextPieces Pieces)
+{
+    static_cast<Strings*>(FLines.get())->SetPieces(std::move(Pieces));
 }
 
 void TMemo::SetReadOnly(bool Value)

@@ -8,6 +8,7 @@
 #include "platform/wcl/TScrollStyle.h"
 #include "platform/wcl/TWinControl.h"
 
+#include <functional>
 #include <memory>
 
 class TStrings;
@@ -16,7 +17,12 @@ class TStrings;
 // memo at once: the first piece before the memo paints, the next ones each
 // once the events before it are handled. Anything asked of the lines, and a
 // key (but Escape), a click or the wheel in the memo, waits for the rest.
+// While the memo is hidden no piece goes in unless something asks for them.
 constexpr qsizetype kMemoTextPiece = 1 << 18;
+
+// The pieces of a long text, one each call; a null string once there is
+// no more.
+using TTextPieces = std::function<QString()>;
 
 class TMemo : public TWinControl {
 public:
@@ -37,6 +43,10 @@ public:
     // The bars named are always shown.
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
+    // Sets the text that Pieces gives, as Lines()->SetText of all of it
+    // would, taking one piece at a time as a long text goes in: a text is
+    // shown without all of it being made first.
+    void SetTextInPieces(TTextPieces Pieces);
 
 protected:
     void Dispatch(TMessage& Message) override;

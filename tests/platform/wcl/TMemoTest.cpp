@@ -1,4 +1,5 @@
 #include "ImageProbe.h"
+#include "platform/rtl/Utf16Units.h"
 #include "support/WclTest.h"
 
 #include "platform/rtl/Exception.h"
@@ -148,6 +149,110 @@ TEST_F(TMemoTest, LinesAddedOrKeysPressedWhileALongTextGoesInComeAfterAllOfIt)
     PostKeyClick(Memo, Qt::Key_End, Qt::ControlModifier);
     ASSERT_TRUE(WaitUntil([&] { return Edit()->textCursor().position() > 0; }, "Ctrl+End handled"));
     EXPECT_EQ(Edit()->textCursor().position(), text.size());
+}
+
+namespace {
+
+// Gives Parts one at a time, then a null string, counting the calls.
+struct TGivenPieces {
+    QStringList Parts;
+    int Calls = 0;
+
+    TTextPieces Pieces()
+    {
+        return [this] {
+            ++Calls;
+            return Calls <= Parts.size() ? Parts[Calls - 1] : QString();
+        };
+    }
+};
+
+QStringList Split(const QString& Text, qsizetype Size)
+{
+    QStringList parts;
+    for (qsizetype at = 0; at < Text.size(); at += Size)
+        parts << Text.sliced(at, std::min(Size, Text.size() - at));
+    return parts;
+}
+
+} // namespace
+
+// Wherever the pieces end, between a carriage return and its line feed or
+// between the halves of a surrogate pair included, the memo holds what the
+// text set at once gives.
+TEST_F(TMemoTest, ATextGivenInPiecesShowsAsTheWholeTextSetAtOnce)
+{
+    const QString pair = Utf16Units({0xD83D, 0xDE00});
+    const QString texts[] = {
+        u"a\r\nb\rc\n\rd\r\n"_qs,
+        u"\r\n\r\n\r"_qs,
+        u"x"_qs + pair + u"\r\n"_qs + pair + pair + u"\ry"_qs,
+        u"tab\there\n\n"_qs,
+    };
+    for (const QString& text : texts) {
+        Memo->Lines()->SetText(text);
+        const QString whole = Shown();
+        const int32_t count = Memo->Lines()->Count();
+        std::vector<QStringList> splits;
+        for (qsizetype size = 1; size <= 3; ++size)
+            splits.push_back(Split(text, size));
+        for (qsizetype at = 1; at < text.size(); ++at)
+            splits.push_back({text.first(at), u""_qs, text.sliced(at)});
+        for (const QStringList& parts : splits) {
+            SCOPED_TRACE(parts.join(u'|').toStdString());
+            TGivenPieces given{parts};
+            Memo->SetTextInPieces(given.Pieces());
+            EXPECT_EQ(Memo->Lines()->Count(), count);
+            EXPECT_EQ(Shown(), whole);
+            EXPECT_EQ(given.Calls, parts.size() + 1);
+        }
+    }
+}
+
+// The first piece goes in at once, each next one as the events before it
+// are handled, one at a time; while the memo is hidden none goes in unless
+// its lines are asked for.
+TEST_F(TMemoTest, PiecesGoInOneAtATimeAsEventsAreHandledAndNoneWhileTheMemoIsHidden)
+{
+    QStringList parts;
+    for (int i = 0; i < 12; ++i)
+        parts << u"line %1\n"_qs.arg(i);
+    const QString whole = parts.join(QString());
+
+    TGivenPieces given{parts};
+    Memo->SetTextInPieces(given.Pieces());
+    EXPECT_EQ(given.Calls, 1);
+    EXPECT_EQ(Shown(), parts[0]);
+    int seen = given.Calls;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            EXPECT_LE(given.Calls - seen, 1);
+            seen = given.Calls;
+            return given.Calls > parts.size();
+        },
+        "every piece taken"));
+    EXPECT_EQ(Shown(), whole);
+
+    // Hidden, as a closed viewer is: nothing goes on meanwhile.
+    TGivenPieces hidden{parts};
+    Memo->SetTextInPieces(hidden.Pieces());
+    Form->Hide();
+    for (int i = 0; i < 20; ++i)
+        ProcessEvents();
+    EXPECT_EQ(hidden.Calls, 1);
+    // Shown again, the rest goes in.
+    ShowAndActivate(Form);
+    ASSERT_TRUE(WaitUntil([&] { return hidden.Calls > parts.size(); }, "the rest taken once shown"));
+    EXPECT_EQ(Shown(), whole);
+
+    // Asked for its lines while hidden, it takes all of them at once.
+    TGivenPieces asked{parts};
+    Memo->SetTextInPieces(asked.Pieces());
+    Form->Hide();
+    ProcessEvents();
+    EXPECT_EQ(Memo->Lines()->Count(), parts.size());
+    EXPECT_EQ(asked.Calls, parts.size() + 1);
+    EXPECT_EQ(Shown(), whole);
 }
 
 TEST_F(TMemoTest, LoadFromFileFillsTheLines)
