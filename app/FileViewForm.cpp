@@ -7,6 +7,8 @@
 #include "platform/wcl/TFont.h"
 #include "platform/wcl/TMemo.h"
 
+#include <memory>
+
 TfmFileView* fmFileView = nullptr;
 
 TfmFileView::TfmFileView(TComponent* AOwner) : TForm(AOwner)
@@ -33,6 +35,9 @@ void TfmFileView::ViewFile(const QString& Name, const QString& Path)
     SetLook(clWhite, clBlack);
     SetCaption(Name);
     Memo->Lines()->Clear();
-    Memo->Lines()->SetText(ViewedText(Path));
+    // The file's part is read now, so that an error comes before the
+    // window shows; it is decoded a piece at a time as the memo takes it.
+    auto text = std::make_shared<TViewedText>(Path);
+    Memo->SetTextInPieces([text] { return text->Next(kMemoTextPiece); });
     ShowModal();
 }

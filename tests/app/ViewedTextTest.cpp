@@ -4,6 +4,9 @@
 #include "support/TemporaryFolder.h"
 
 #include <QFile>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +43,40 @@ const TEncoded kFiles[] = {
     {"utf-16be", Utf16(true)},
     {"windows-1252", "caf\xE9\ncr\xE8me \x93quoted\x94\r\n\x80 5\r\xC3\xA9 \xC3 \xE2\x82"},
     {"binary", QByteArray("\0ELF\x01\xC3\xA9\n\xFF\x7F tail\n\r\xF0\x9F\x98\x80", 21)},
+};
+
+// A line of characters of every width in UTF-8, a control character and a
+// surrogate pair among them, that the viewer breaks in three.
+QString LongLine()
+{
+    QString line;
+    for (int i = 0; line.size() < 2 * kViewedLineLength + 7; ++i)
+        line += i % 7 == 0 ? QStringLiteral("\U0001F600") : i % 5 == 0 ? QStringLiteral("\u4E0A\x1B") : u"\u00E9a"_qs;
+    return line;
+}
+
+QByteArray Utf16Text(const QString& Text, bool BigEndian)
+{
+    QByteArray bytes = BigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar unit : Text) {
+        const char high = char(unit.unicode() >> 8);
+        const char low = char(unit.unicode() & 0xFF);
+        bytes += BigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return bytes;
+}
+
+// Files whose pieces may end where the text is easily changed: inside a
+// character, between a carriage return and its line feed, in a line the
+// viewer breaks, in the byte-order mark.
+const TEncoded kPieceFiles[] = {
+    {"utf-8, long lines", (LongLine() + u"\r\n"_qs + LongLine() + u"\rend"_qs).toUtf8()},
+    {"utf-8 with its mark, long lines", "\xEF\xBB\xBF" + (LongLine() + u"\n"_qs + LongLine()).toUtf8()},
+    {"utf-16le, long lines", Utf16Text(LongLine() + u"\r\n"_qs + LongLine(), false)},
+    {"utf-16be, long lines, an odd last byte", Utf16Text(LongLine() + u"\n\r"_qs + LongLine(), true) + "\x41"},
+    {"line breaks of every kind", "\r\n\r\na\r\rb\n\nc\r\n\xC3\xA9\r\n\r"},
+    {"binary, the zero byte last", QByteArray(2 * kViewedLineLength + 9, '\xE9') + "x\r\ny" + QByteArray(1, '\0')},
+    {"the mark alone", "\xFF\xFE"},
 };
 
 class ViewedTextTest : public ::testing::Test {
@@ -98,6 +135,35 @@ TEST_F(ViewedTextTest, APartEndsBetweenWholeCharactersAtTheLastLineBreakAndTheNo
                 EXPECT_EQ(before, upToBound.left(lastBreak + 1));
             else
                 EXPECT_LE(upToBound.size() - before.size(), 3);
+        }
+    }
+}
+
+// However small or large the pieces the viewer takes, they join to the text
+// it shows whole, the cut part and its note included.
+TEST_F(ViewedTextTest, PiecesOfEverySizeJoinToTheWholeText)
+{
+    std::vector<TEncoded> files(std::begin(kFiles), std::end(kFiles));
+    files.insert(files.end(), std::begin(kPieceFiles), std::end(kPieceFiles));
+    for (const TEncoded& file : files) {
+        const QString path = Write(u"file"_qs, file.Bytes);
+        const qsizetype size = file.Bytes.size();
+        for (const qsizetype bound : {size, size - 1, size / 2, qsizetype(3)}) {
+            if (bound < 0)
+                continue;
+            const QString whole = ViewedText(path, bound);
+            for (const qsizetype characters : {1, 2, 3, 4, 5, 6, 7, 9, 17, 1000}) {
+                SCOPED_TRACE(std::string(file.Label) + ", bound " + std::to_string(bound) + ", pieces of "
+                             + std::to_string(characters));
+                TViewedText viewed(path, bound);
+                QString joined;
+                for (QString piece; !(piece = viewed.Next(characters)).isNull();) {
+                    ASSERT_FALSE(piece.isEmpty());
+                    joined += piece;
+                }
+                EXPECT_TRUE(viewed.Next(characters).isNull());
+                EXPECT_EQ(joined, whole);
+            }
         }
     }
 }
