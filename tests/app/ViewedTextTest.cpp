@@ -17,18 +17,21 @@ namespace {
 const char16_t kUnits[] = {u'a', 0x4E0A, 0x010A, 0xD83D, 0xDE00, u'\n', u'b', 0x4E0A, u'\r', u'\n',
                            0x010A, 0xD83D, 0xDE00, u'c', u'\r', u'd', 0x00E9, u'e'};
 
-QByteArray Utf16(bool bigEndian)
+// Text in UTF-16 of either byte order, after its byte-order mark.
+QByteArray Utf16(const QString& Text, bool BigEndian)
 {
-    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-    for (const char16_t unit : kUnits) {
-        const char high = char(unit >> 8);
-        const char low = char(unit & 0xFF);
-        bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+    QByteArray bytes = BigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar unit : Text) {
+        const char high = char(unit.unicode() >> 8);
+        const char low = char(unit.unicode() & 0xFF);
+        bytes += BigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
     }
     return bytes;
 }
 
-QByteArray Utf8() { return QString(reinterpret_cast<const QChar*>(kUnits), std::size(kUnits)).toUtf8(); }
+QString Units() { return QString(reinterpret_cast<const QChar*>(kUnits), std::size(kUnits)); }
+
+QByteArray Utf8() { return Units().toUtf8(); }
 
 struct TEncoded {
     const char* Label;
@@ -39,8 +42,8 @@ struct TEncoded {
 const TEncoded kFiles[] = {
     {"utf-8", Utf8()},
     {"utf-8 with its mark", "\xEF\xBB\xBF" + Utf8()},
-    {"utf-16le", Utf16(false)},
-    {"utf-16be", Utf16(true)},
+    {"utf-16le", Utf16(Units(), false)},
+    {"utf-16be", Utf16(Units(), true)},
     {"windows-1252", "caf\xE9\ncr\xE8me \x93quoted\x94\r\n\x80 5\r\xC3\xA9 \xC3 \xE2\x82"},
     {"binary", QByteArray("\0ELF\x01\xC3\xA9\n\xFF\x7F tail\n\r\xF0\x9F\x98\x80", 21)},
 };
@@ -55,25 +58,14 @@ QString LongLine()
     return line;
 }
 
-QByteArray Utf16Text(const QString& Text, bool BigEndian)
-{
-    QByteArray bytes = BigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-    for (const QChar unit : Text) {
-        const char high = char(unit.unicode() >> 8);
-        const char low = char(unit.unicode() & 0xFF);
-        bytes += BigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
-    }
-    return bytes;
-}
-
 // Files whose pieces may end where the text is easily changed: inside a
 // character, between a carriage return and its line feed, in a line the
 // viewer breaks, in the byte-order mark.
 const TEncoded kPieceFiles[] = {
     {"utf-8, long lines", (LongLine() + u"\r\n"_qs + LongLine() + u"\rend"_qs).toUtf8()},
     {"utf-8 with its mark, long lines", "\xEF\xBB\xBF" + (LongLine() + u"\n"_qs + LongLine()).toUtf8()},
-    {"utf-16le, long lines", Utf16Text(LongLine() + u"\r\n"_qs + LongLine(), false)},
-    {"utf-16be, long lines, an odd last byte", Utf16Text(LongLine() + u"\n\r"_qs + LongLine(), true) + "\x41"},
+    {"utf-16le, long lines", Utf16(LongLine() + u"\r\n"_qs + LongLine(), false)},
+    {"utf-16be, long lines, an odd last byte", Utf16(LongLine() + u"\n\r"_qs + LongLine(), true) + "\x41"},
     {"line breaks of every kind", "\r\n\r\na\r\rb\n\nc\r\n\xC3\xA9\r\n\r"},
     {"binary, the zero byte last", QByteArray(2 * kViewedLineLength + 9, '\xE9') + "x\r\ny" + QByteArray(1, '\0')},
     {"the mark alone", "\xFF\xFE"},
