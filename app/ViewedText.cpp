@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/LargePages.h"
 #include "platform/rtl/TFileStream.h"
 #include "platform/rtl/TextDecoding.h"
 
@@ -102,6 +103,7 @@ TViewedText::TViewedText(const QString& FileName, int64_t Bound)
         TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
         size = stream.Size();
         FBytes.resize(qsizetype(std::clamp<int64_t>(size, 0, Bound + kTextCutLookAhead)));
+        AdviseLargePages(FBytes.data(), FBytes.size());
         stream.ReadBuffer(FBytes.data(), int32_t(FBytes.size()));
     }
     FBytes.truncate(TextCut(FBytes, qsizetype(Bound), kLineBreakNear));
