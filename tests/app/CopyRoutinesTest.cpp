@@ -1,3 +1,4 @@
+#include "support/BoundedWait.h"
 #include "support/DialogAnswers.h"
 #include "app/MessagePasses.h"
 #include "app/TreeSnapshot.h"
@@ -111,6 +112,10 @@ protected:
         TThread* worker = TThread::CreateAnonymousThread([&] { result = Copy(source, target); });
         worker->SetFreeOnTerminate(false);
         worker->Start();
+        // A copy that does not end fails the test, and the copying flag
+        // then ends it after its step.
+        if (!WaitUntil([worker] { return worker->Finished(); }, "the copy on a worker to end"))
+            CopyRunning = false;
         worker->WaitFor();
         delete worker;
         ProcessEvents();
