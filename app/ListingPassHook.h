@@ -7,7 +7,6 @@
 #include <functional>
 
 enum class TListingStep {
-    Clearing, // the rows listed before are being freed
     Reading,  // the folder's entries are being read
     Ordering, // the entries read are being sorted
     Adding,   // the rows are being added in order

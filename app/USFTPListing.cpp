@@ -220,9 +220,9 @@ bool TFrmSFTP::OpenLocalDir(QString Path, const QString& SelectedName)
     TTreeListView* view = FileViewLocalNew;
     view->BeginUpdate();
     view->Columns()->Clear();
-    // Freeing the rows of a huge folder listed before takes a while too.
-    if (!view->Items()->ClearInBatches([&] { return passWhenDue(TListingStep::Clearing); }))
-        return true;
+    // The rows of a huge folder listed before take a while to free: they
+    // go at once and are freed between messages afterwards.
+    view->Items()->ClearFreeingLater();
     const TFileListColumn columns[] = {
         {&strColName, 280}, {&strColType, 120}, {&strColSize, 70}, {&strColDate, 120}, {&strColAttr, 40}};
     for (const TFileListColumn& column : columns) {

@@ -40,7 +40,9 @@ void TFrmSFTP::AcSearchExecute(TObject*)
 
     const QString pattern = LastSearchText;
     FrmResult->SearchPatern = pattern;
-    FrmResult->TreeListViewResult->Items()->Clear();
+    // The rows of the search before may be many: they go at once and are
+    // freed between messages afterwards.
+    FrmResult->TreeListViewResult->Items()->ClearFreeingLater();
     FrmResult->SearchRoot.clear();
     BeginPropertiesDialog();
     if (FocusedView == 1) {

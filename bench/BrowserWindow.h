@@ -8,6 +8,7 @@
 #include "app/UDmData.h"
 #include "app/USFTP.h"
 #include "platform/wcl/TApplication.h"
+#include "treelist/TDetachedItems.h"
 #include "treelist/TreeListView.h"
 
 #include "BenchSummary.h"
@@ -162,6 +163,14 @@ inline bool PressKeyAndWaitForPaint(QWidget* widget, PaintCounter& paints, Qt::K
     QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
     QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
     return paints.WaitForPaint(before);
+}
+
+// Handles events until the rows a listing or a Search took out of their
+// list are freed (they are freed a piece at a time between messages).
+inline void FreeTakenOutRows()
+{
+    while (TDetachedItems::Pending())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 // The longest stretch without event handling while it runs: a precise

@@ -19,8 +19,9 @@
 //    fresh child processes of this program;
 //  - listing a folder of 1,000,000 empty files, and the longest stretch
 //    without event handling meanwhile, while a click on the Name header
-//    sorts its rows and while another folder is listed after it, beside
-//    the C floor alone (the peer takes about half a minute each time);
+//    sorts its rows and while another folder is listed after it (until
+//    the rows it took out are freed), beside the C floor alone (the peer
+//    takes about half a minute each time);
 //  - the resident memory left after listing the 1,000,000 files and then
 //    the empty folder, beside that of the window before any listing, in
 //    fresh child processes.
@@ -211,6 +212,7 @@ void ListFolder(benchmark::State& state, const QString& folder, int files, bool 
             state.counters["header_stall_cpu_s"] = gaps.LongestProcessorTime();
             gaps.Start();
             s.Window.List(s.Folders->Empty);
+            bench::FreeTakenOutRows();
             state.counters["relist_stall_s"] = gaps.Stop();
             state.counters["relist_stall_cpu_s"] = gaps.LongestProcessorTime();
         }
@@ -288,6 +290,7 @@ int RunMemoryChild(const char* which)
             if (window.Rows() != kMillion + 1)
                 return 1;
             window.List(gEmpty);
+            bench::FreeTakenOutRows();
         }
         QApplication::processEvents();
         std::printf("%.1f\n", double(bench::ResidentBytes()) / 1e6);

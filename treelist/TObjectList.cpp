@@ -12,7 +12,7 @@ TObjectList::~TObjectList()
 {
     const int32_t freed = freeObjects();
     TList::Clear();
-    givenBackWhenLarge(freed);
+    GiveBackWhenLarge(freed);
     Clear();
 }
 
@@ -28,9 +28,9 @@ int32_t TObjectList::freeObjects()
     return freed;
 }
 
-void TObjectList::givenBackWhenLarge(int32_t freed)
+void TObjectList::GiveBackWhenLarge(int32_t Freed)
 {
-    if (freed < kLargeList)
+    if (Freed < kLargeList)
         return;
     // The control's objects come from pools of their own: their chunks
     // that no object uses any longer go back to the heap first.
@@ -74,43 +74,9 @@ void TObjectList::Clear()
     notify(levBeginEdit);
     const int32_t freed = freeObjects();
     TList::Clear();
-    givenBackWhenLarge(freed);
+    GiveBackWhenLarge(freed);
     notify(levClear);
     notify(levEndEdit);
-}
-
-bool TObjectList::ClearInBatches(const std::function<bool()>& Between, int32_t Batch)
-{
-    notify(levBeginEdit);
-    bool cleared = true;
-    int32_t freed = 0;
-    try {
-        for (;;) {
-            const int32_t n = Count();
-            const int32_t from = std::max(0, n - std::max(1, Batch));
-            for (int32_t i = from; i < n; ++i, ++freed) {
-                delete static_cast<TObject*>(TList::Get(i));
-                TList::Put(i, nullptr);
-            }
-            if (from == 0) {
-                TList::Clear();
-                notify(levClear);
-                break;
-            }
-            TList::SetCount(from);
-            notify(levDelete);
-            if (!Between()) {
-                cleared = false;
-                break;
-            }
-        }
-    } catch (...) {
-        notify(levEndEdit);
-        throw;
-    }
-    givenBackWhenLarge(freed);
-    notify(levEndEdit);
-    return cleared;
 }
 
 void TObjectList::Delete(int32_t Index)

@@ -39,13 +39,6 @@ public:
     // Removes the first entry equal to Item and frees Item, found or not.
     int32_t RemoveObject(TObject* Item);
     void Clear() override;
-    // Frees every object as Clear does, in batches from the end of the
-    // list: each batch leaves the list (reported as a deletion, the last
-    // as the clear) before Between runs, so the list holds only live
-    // objects whenever it does, and all of it is reported inside one edit.
-    // Between returns whether to go on; what it does to the list is taken
-    // as it finds it. False when Between stopped it, the rest then kept.
-    bool ClearInBatches(const std::function<bool()>& Between, int32_t Batch = 1024);
     // Removes the entry without freeing its object.
     void Delete(int32_t Index);
     void Exchange(int32_t Index1, int32_t Index2);
@@ -60,6 +53,8 @@ public:
     // Freeing this many objects at once gives the freed memory back to
     // the system.
     static constexpr int32_t kLargeList = 100000;
+    // Gives the freed memory back when Freed objects make a large list.
+    static void GiveBackWhenLarge(int32_t Freed);
 
 protected:
     void notify(TListEventTyp typ)
@@ -74,5 +69,4 @@ protected:
 private:
     // The number of objects freed.
     int32_t freeObjects();
-    void givenBackWhenLarge(int32_t freed);
 };

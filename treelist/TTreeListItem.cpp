@@ -45,6 +45,12 @@ TTreeListItem::~TTreeListItem()
 void TTreeListItem::teardown()
 {
     TTreeListView* view = F_TreeListView;
+    // Taken out of its view with every other item: the view forgot them all
+    // then, and may be gone by now.
+    if (!view) {
+        freeLists();
+        return;
+    }
     view->f_sortState.ItemsRemoved();
     view->beginRedrawBlock();
     if (view->F_Focused == this)
@@ -65,6 +71,19 @@ void TTreeListItem::teardown()
         view->hotTrackedRecordItem = nullptr;
     ++view->f_itemsGone;
     view->f_shownRows.Forget();
+    freeLists();
+    // No exception may leave a destructor: what the last release of the
+    // block raises (a change handler run by the layout or the paint) goes to
+    // the application's handler instead.
+    try {
+        view->endRedrawBlock();
+    } catch (...) {
+        Application->HandleException(view);
+    }
+}
+
+void TTreeListItem::freeLists()
+{
     if (F_RecordItems) {
         F_RecordItems->onListEvent = nullptr;
         delete F_RecordItems;
@@ -75,14 +94,15 @@ void TTreeListItem::teardown()
         delete F_SubItems;
         F_SubItems = nullptr;
     }
-    // No exception may leave a destructor: what the last release of the
-    // block raises (a change handler run by the layout or the paint) goes to
-    // the application's handler instead.
-    try {
-        view->endRedrawBlock();
-    } catch (...) {
-        Application->HandleException(view);
-    }
+}
+
+std::vector<void*> TTreeListItem::leaveView()
+{
+    F_TreeListView = nullptr;
+    if (!F_SubItems)
+        return {};
+    F_SubItems->F_TreeListView = nullptr;
+    return F_SubItems->TakeEntries();
 }
 
 void TTreeListItem::SetRecordItems(TRecordItemList* list)

@@ -135,6 +135,11 @@ protected:
 
 private:
     void teardown();
+    void freeLists();
+    // For an item taken out of its view with every other one: it forgets
+    // the view, so that freeing it later tells no view, and hands its
+    // children over to be freed the same way.
+    std::vector<void*> leaveView();
     void invalidateRow();
     // Tells the view's sorting that the item's cells changed.
     void cellsChanged();
@@ -146,6 +151,7 @@ private:
     void paintFirstColumn(const TItemHierarchyStack& hierarchyStack, const TRect& cellRect, bool isMarkCell);
     void paintTreeLines(const TItemHierarchyStack& hierarchyStack, const TRect& cellRect);
 
+    friend class TDetachedItems;
     friend class TTreeListItems;
     friend class TTreeListRecordItem;
     friend class TTreeListView;

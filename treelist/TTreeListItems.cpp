@@ -1,5 +1,6 @@
 #include "treelist/TTreeListItems.h"
 
+#include "treelist/TDetachedItems.h"
 #include "treelist/TreeListView.h"
 
 #include <memory>
@@ -61,6 +62,32 @@ int32_t TTreeListItems::indexOfItem(const TTreeListItem* item) const
     // serves every item of the list until the next move.
     numberItems(0, Count());
     return holdsAt(item->F_IndexHint) ? item->F_IndexHint : -1;
+}
+
+void TTreeListItems::ClearFreeingLater()
+{
+    TTreeListView* view = F_TreeListView;
+    if (!view || this != view->F_Items) {
+        Clear();
+        return;
+    }
+    notify(levBeginEdit);
+    try {
+        // Where they stand: the order of items waiting for their places
+        // does not matter any more.
+        F_OrderedCount = 0;
+        F_DueUpTo = 0;
+        TDetachedItems::Adopt(TakeEntries());
+        view->forgetItems();
+        notify(levClear);
+        // The list is empty, and reported so, before OnSelect tells of the
+        // focus gone.
+        view->Setfocused(nullptr);
+    } catch (...) {
+        notify(levEndEdit);
+        throw;
+    }
+    notify(levEndEdit);
 }
 
 // Once in the list the item belongs to it, also when a change handler raises.

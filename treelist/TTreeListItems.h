@@ -62,6 +62,12 @@ public:
     // The index of item in this list, -1 when not in it; the first one as
     // IndexOf finds it, without a search while the item's place is known.
     int32_t indexOfItem(const TTreeListItem* item) const;
+    // Empties the list as Clear does and reports it the same way, but the
+    // items are freed afterwards, a piece at a time between messages
+    // (TDetachedItems): the view forgets every one of them at once and
+    // unsets its focused item, counts no selected one and shows an empty
+    // list. For the view's top level; any other list is cleared by Clear.
+    void ClearFreeingLater();
     // Exact, case-sensitive text search over every item and descendant.
     TTreeListItem* FindItemWithText(const QString& caption) const;
     TTreeListItem* FindItemWithRecordText(const QString& text, int32_t pos) const;

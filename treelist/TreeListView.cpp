@@ -213,6 +213,24 @@ void TTreeListView::recordItemListEvent(TObjectList* list, TListEventTyp typ)
     internPaint(false);
 }
 
+void TTreeListView::forgetItems()
+{
+    f_sortState.ItemsRemoved();
+    F_TopItem = nullptr;
+    F_SelCount = 0;
+    F_BaseSelect = nullptr;
+    F_ClickedItem = nullptr;
+    if (f_searchMarkItem) {
+        f_searchMarkItem = nullptr;
+        f_searchMarkVisible = false;
+    }
+    hotTrackedRecordItem = nullptr;
+    hotTrackedRow = nullptr;
+    ++f_itemsGone;
+    f_shownRows.Forget();
+    invalidateAll();
+}
+
 TItemRef TTreeListView::keep(TTreeListItem* item) const
 {
     return TItemRef{item, item ? item->F_Serial : 0, f_itemsGone};

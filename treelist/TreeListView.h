@@ -317,6 +317,10 @@ protected:
     // event handler freed the view meanwhile.
     bool passOn(TMessage& message);
     // A reference to item to hold across an event handler.
+    // Every item was taken out of the tree at once, to be freed later:
+    // drops each reference to one but the focused item, which the caller
+    // unsets through Setfocused once the list is reported empty.
+    void forgetItems();
     TItemRef keep(TTreeListItem* item) const;
     // The item of ref, or nil once an event handler freed it or took it out
     // of the tree (by the list change events) since ref was made.

@@ -4,6 +4,7 @@
 #include "platform/rtl/Format.h"
 
 #include <algorithm>
+#include <utility>
 
 TList::~TList()
 {
@@ -154,6 +155,13 @@ void TList::Sort(const TListSortCompare& Compare)
     std::vector<void*> sorted(FList);
     std::stable_sort(sorted.begin(), sorted.end(), [&](void* a, void* b) { return Compare(a, b) < 0; });
     std::copy(sorted.begin(), sorted.end(), FList.begin());
+}
+
+std::vector<void*> TList::TakeEntries()
+{
+    FOrderDue = false;
+    FCapacity = 0;
+    return std::exchange(FList, {});
 }
 
 void TList::Clear()

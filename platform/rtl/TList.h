@@ -87,6 +87,9 @@ protected:
     // The entries as they stand, their order perhaps not settled.
     void** UnsettledList() { return FList.data(); }
     void* const* UnsettledList() const { return FList.data(); }
+    // Hands the entries over as they stand, their order unsettled, and
+    // leaves the list empty without a capacity; nothing is copied.
+    std::vector<void*> TakeEntries();
 
 private:
     void Grow();

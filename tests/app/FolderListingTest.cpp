@@ -494,8 +494,6 @@ public:
 const char* NameOf(TListingStep Step)
 {
     switch (Step) {
-    case TListingStep::Clearing:
-        return "clearing the rows listed before";
     case TListingStep::Reading:
         return "reading";
     case TListingStep::Ordering:
@@ -508,8 +506,8 @@ const char* NameOf(TListingStep Step)
     return "?";
 }
 
-// Every step of a listing of a large folder that is listed a second time.
-const TListingStep kLongSteps[] = {TListingStep::Clearing, TListingStep::Ordering, TListingStep::Sorting};
+// The long steps of a listing of a large folder.
+const TListingStep kLongSteps[] = {TListingStep::Ordering, TListingStep::Sorting};
 
 // The texts of every row: its cells and kind, and whether it is selected.
 QStringList RowsWithCells(TTreeListView* View)
@@ -562,8 +560,8 @@ TEST_F(TLargeListingTest, PassesInEveryStepChangeNoRowOrderCellOrSelection)
     TListingPasses passes(TListingStep::Adding, [] {});
     Form->OpenLocalDir(PathOf(QStringLiteral("many")), chosen);
 
-    for (TListingStep step : {TListingStep::Clearing, TListingStep::Reading, TListingStep::Ordering,
-                              TListingStep::Adding, TListingStep::Sorting})
+    for (TListingStep step :
+         {TListingStep::Reading, TListingStep::Ordering, TListingStep::Adding, TListingStep::Sorting})
         EXPECT_TRUE(passes.Saw(step)) << NameOf(step);
     EXPECT_EQ(RowsWithCells(List()), expected);
 }

@@ -1,3 +1,4 @@
+#include "treelist/TDetachedItems.h"
 #include "treelist/TObjectList.h"
 #include "treelist/TTreeListItem.h"
 #include "treelist/TTreeListItems.h"
@@ -6,6 +7,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FreedMemory.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -278,10 +280,6 @@ TEST(ObjectListMemoryTest, FreeingALargeListGivesItsMemoryBackOnce)
         {"Clear, one fewer", TObjectList::kLargeList - 1, [](auto& list) { list->Clear(); }, 0},
         {"destroyed, large", TObjectList::kLargeList, [](auto& list) { list.reset(); }, 1},
         {"destroyed, one fewer", TObjectList::kLargeList - 1, [](auto& list) { list.reset(); }, 0},
-        {"in batches, large", TObjectList::kLargeList,
-         [](auto& list) { EXPECT_TRUE(list->ClearInBatches([] { return true; })); }, 1},
-        {"in batches, one fewer", TObjectList::kLargeList - 1,
-         [](auto& list) { EXPECT_TRUE(list->ClearInBatches([] { return true; })); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -309,7 +307,10 @@ TEST(ObjectListMemoryTest, FreeingALargeListOfRowsGivesTheChunksOfTheirPoolsBack
     };
     const Case cases[] = {
         {"Clear", [](TTreeListView& view) { view.Items()->Clear(); }},
-        {"in batches", [](TTreeListView& view) { EXPECT_TRUE(view.Items()->ClearInBatches([] { return true; })); }},
+        {"freed later", [](TTreeListView& view) {
+             view.Items()->ClearFreeingLater();
+             EXPECT_TRUE(WaitUntil([] { return !TDetachedItems::Pending(); }, "the rows freed"));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -329,64 +330,3 @@ TEST(ObjectListMemoryTest, FreeingALargeListOfRowsGivesTheChunksOfTheirPoolsBack
 }
 
 } // namespace
-
-TEST_F(ObjectListTest, ClearInBatchesFreesFromTheEndWithOnlyLiveObjectsListedAtEachBetween)
-{
-    TObjectList* current = nullptr;
-    const auto seeList = [&] {
-        std::string entry = numbered("between count=", current->Count()) + " entries=";
-        for (int32_t i = 0; i < current->Count(); ++i)
-            entry += current->Get(i) ? "obj," : "nil,";
-        log.push_back(entry);
-    };
-    struct Case {
-        const char* name;
-        int objects;
-        std::function<bool()> between;
-        bool cleared;
-        Log expected;
-    };
-    const std::vector<Case> cases = {
-        {"empty", 0, [&] { seeList(); return true; }, true, {"BeginEdit@0", "Clear@0", "EndEdit@0"}},
-        {"in batches of two", 5, [&] { seeList(); return true; }, true,
-         {"BeginEdit@5", "free o3 count=5 entries=obj,obj,obj,self,obj,", "free o4 count=5 entries=obj,obj,obj,nil,self,",
-          "Delete@3", "between count=3 entries=obj,obj,obj,", "free o1 count=3 entries=obj,self,obj,",
-          "free o2 count=3 entries=obj,nil,self,", "Delete@1", "between count=1 entries=obj,",
-          "free o0 count=1 entries=self,", "Clear@0", "EndEdit@0"}},
-        {"stopped", 5, [] { return false; }, false,
-         {"BeginEdit@5", "free o3 count=5 entries=obj,obj,obj,self,obj,", "free o4 count=5 entries=obj,obj,obj,nil,self,",
-          "Delete@3", "EndEdit@3"}},
-        {"an object added meanwhile is freed too", 3,
-         [&] {
-             if (current->Count() == 1)
-                 current->AddObject(new Tracked(log, "n", current));
-             return true;
-         },
-         true,
-         {"BeginEdit@3", "free o1 count=3 entries=obj,self,obj,", "free o2 count=3 entries=obj,nil,self,", "Delete@1",
-          "Add@2", "free o0 count=2 entries=self,obj,", "free n count=2 entries=nil,self,", "Clear@0", "EndEdit@0"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        log.clear();
-        auto list = makeList(c.objects);
-        current = list.get();
-        EXPECT_EQ(list->ClearInBatches(c.between, 2), c.cleared);
-        EXPECT_EQ(log, c.expected);
-        if (c.cleared) {
-            EXPECT_EQ(list->Capacity(), 0);
-        }
-        list->onListEvent = nullptr;
-    }
-}
-
-TEST_F(ObjectListTest, ClearInBatchesClosesTheBracketWhenBetweenRaises)
-{
-    auto list = makeList(3);
-    EXPECT_THROW(list->ClearInBatches([]() -> bool { throw EListError(QStringLiteral("between failed")); }, 2),
-                 EListError);
-    EXPECT_EQ(log, (Log{"BeginEdit@3", "free o1 count=3 entries=obj,self,obj,", "free o2 count=3 entries=obj,nil,self,",
-                        "Delete@1", "EndEdit@1"}));
-    EXPECT_EQ(list->Count(), 1);
-    list->onListEvent = nullptr;
-}

@@ -136,7 +136,7 @@ TEST_F(RowCacheTest, AnswersAsAWalkOfTheTreeAfterRandomEditsScrollsAndSelections
     }
 }
 
-// Lists emptied (at once or in batches, the top level or an item's
+// Lists emptied (freed at once or later, the top level or an item's
 // children) and filled again, rows with and without children, expanded or
 // not: every answer as a walk of the tree gives it.
 TEST_F(RowCacheTest, ListsEmptiedAndFilledAgainAnswerAsAWalkOfTheTree)
@@ -147,7 +147,7 @@ TEST_F(RowCacheTest, ListsEmptiedAndFilledAgainAnswerAsAWalkOfTheTree)
         if (what == 0) {
             items()->Clear();
         } else if (what == 1) {
-            items()->ClearInBatches([] { return true; }, 1 + pick(4));
+            items()->ClearFreeingLater();
         } else if (what == 2 && item) {
             item->SubItems()->Clear();
         } else if (what == 3 && item) {

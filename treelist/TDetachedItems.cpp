@@ -1,0 +1,111 @@
+#include "treelist/TDetachedItems.h"
+
+#include "platform/wcl/QueuedCall.h"
+#include "treelist/TObjectList.h"
+#include "treelist/TTreeListItem.h"
+
+#include <algorithm>
+#include <climits>
+#include <deque>
+#include <utility>
+
+namespace {
+
+// What waits to be freed: lists of entries, the first one freed from its
+// entry Next on.
+struct TWaiting {
+    std::deque<std::vector<void*>> Lists;
+    size_t Next = 0;
+    // Items freed since the queue was last empty.
+    size_t Freed = 0;
+    bool Queued = false;
+    std::function<void()> PieceHook;
+
+    // Whatever is left when the program ends goes with it.
+    ~TWaiting()
+    {
+        PieceHook = nullptr;
+        TDetachedItems::FreeAll();
+    }
+};
+
+TWaiting& waiting()
+{
+    static TWaiting state;
+    return state;
+}
+
+} // namespace
+
+bool TDetachedItems::freeNext()
+{
+    TWaiting& w = waiting();
+    while (!w.Lists.empty() && w.Next == w.Lists.front().size()) {
+        w.Lists.pop_front();
+        w.Next = 0;
+    }
+    if (w.Lists.empty())
+        return false;
+    void* entry = w.Lists.front()[w.Next++];
+    if (!entry)
+        return true;
+    auto* item = static_cast<TTreeListItem*>(static_cast<TObject*>(entry));
+    std::vector<void*> children = item->leaveView();
+    if (!children.empty())
+        w.Lists.push_back(std::move(children));
+    delete item;
+    ++w.Freed;
+    return true;
+}
+
+void TDetachedItems::Adopt(std::vector<void*> Items)
+{
+    if (Items.empty())
+        return;
+    TWaiting& w = waiting();
+    w.Lists.push_back(std::move(Items));
+    if (w.Queued)
+        return;
+    w.Queued = QueueCall([] { freePiece(); });
+    // Nothing handles messages: nothing may wait for them either.
+    if (!w.Queued) {
+        FreeAll();
+        TObjectList::GiveBackWhenLarge(int32_t(std::min<size_t>(w.Freed, INT32_MAX)));
+        w.Freed = 0;
+    }
+}
+
+bool TDetachedItems::Pending()
+{
+    // Lists are queued only when they hold entries.
+    const TWaiting& w = waiting();
+    return w.Lists.size() > 1 || (!w.Lists.empty() && w.Next < w.Lists.front().size());
+}
+
+void TDetachedItems::FreeAll()
+{
+    while (freeNext()) {
+    }
+}
+
+void TDetachedItems::freePiece()
+{
+    TWaiting& w = waiting();
+    w.Queued = false;
+    for (size_t i = 0; i < kPiece && freeNext(); ++i) {
+    }
+    if (!Pending()) {
+        // A large list freed: as when it is freed at once.
+        TObjectList::GiveBackWhenLarge(int32_t(std::min<size_t>(w.Freed, INT32_MAX)));
+        w.Freed = 0;
+    }
+    if (w.PieceHook)
+        w.PieceHook();
+    if (Pending() && !w.Queued)
+        w.Queued = QueueCall([] { freePiece(); });
+}
+
+void SetDetachedItemsPieceHook(std::function<void()> Hook)
+{
+    waiting().PieceHook = std::move(Hook);
+}
