@@ -101,8 +101,9 @@ private:
 
 int32_t KindAndNameOrder(int32_t Kind1, const QString& Name1, int32_t Kind2, const QString& Name2)
 {
+    // Not the difference: that overflows for kinds far apart.
     if (Kind1 != Kind2)
-        return Kind2 - Kind1;
+        return Kind1 > Kind2 ? -1 : 1;
     return beforeAsciiLowered(Name1, Name2) ? -1 : 1;
 }
 

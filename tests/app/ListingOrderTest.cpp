@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -130,4 +131,19 @@ TEST(ListingOrder, StopsAtTheFirstBetweenThatSaysNo)
     // It let the caller in all along: gathering, sorting and ordering.
     EXPECT_GE(calls, 3 * 50000 / 4096);
     EXPECT_EQ(IndexesOf(entries), StableOrder(named));
+}
+
+// Kind codes come from a row's cell and may be any Integer: the higher
+// kind goes first also where their difference does not fit in one.
+TEST(ListingOrder, AnyTwoKindsOrderTheHigherFirst)
+{
+    const int32_t kinds[] = {INT32_MIN, -1, 0, 1, 2, INT32_MAX};
+    for (int32_t k1 : kinds) {
+        for (int32_t k2 : kinds) {
+            if (k1 != k2) {
+                EXPECT_EQ(KindAndNameOrder(k1, QStringLiteral("a"), k2, QStringLiteral("a")) < 0, k1 > k2)
+                    << k1 << " and " << k2;
+            }
+        }
+    }
 }
