@@ -362,6 +362,9 @@ TRange MergeChanged(T* a, int32_t n, const std::vector<int32_t>& places, Compare
     // The unchanged item j of the others in their order, read where it
     // stands: after the changed items whose places come before it.
     const auto clean = [&](int32_t j) -> const T& {
+        // Before the first changed item every other stands where it stood.
+        if (j < changed.front().cleanBefore)
+            return a[j];
         const auto past = std::upper_bound(changed.begin(), changed.end(), j,
                                            [](int32_t k, const TChanged& c) { return k < c.cleanBefore; });
         return a[j + int32_t(past - changed.begin())];
@@ -400,6 +403,18 @@ TRange MergeChanged(T* a, int32_t n, const std::vector<int32_t>& places, Compare
 
     TRange range{std::min(places.front(), order.front().cleanAfterMerge),
                  std::max(places.back(), order.back().cleanAfterMerge + int32_t(order.size()) - 1) + 1};
+    if (places.front() == nc) {
+        // Every changed item stood after the others (appended ones): the
+        // others move up from the end, in place, each once.
+        int32_t to = n;
+        int32_t from = nc;
+        for (auto m = order.rbegin(); m != order.rend(); ++m) {
+            while (from > m->cleanAfterMerge)
+                a[--to] = a[--from];
+            a[--to] = m->item;
+        }
+        return range;
+    }
     std::vector<T> was(a + range.First, a + range.Last);
     // Before range.First every item is an unchanged one, at its place in
     // both orders; from there both are walked together.
