@@ -107,6 +107,48 @@ int32_t KindAndNameOrder(int32_t Kind1, const QString& Name1, int32_t Kind2, con
     return beforeAsciiLowered(Name1, Name2) ? -1 : 1;
 }
 
+TTreeListSortKey KindAndNameKey(int32_t Kind, const QString& Name)
+{
+    // Kinds 0 to 253 rank from 254 down; kinds above rank 0 and kinds below
+    // 255, each group with no name bytes, so that its keys tie.
+    constexpr int32_t kRankedKinds = 254;
+    uint8_t bytes[16] = {};
+    size_t used = 1;
+    if (Kind < 0) {
+        bytes[0] = 255;
+    } else if (Kind >= kRankedKinds) {
+        bytes[0] = 0;
+    } else {
+        bytes[0] = uint8_t(kRankedKinds - Kind);
+        // UTF-8's way for the units, whose bytes compare as the units do; a
+        // unit cut short at the end still leaves the keys in order.
+        const char16_t* units = unitsOf(Name);
+        for (qsizetype i = 0; i < Name.size() && used < sizeof bytes; ++i) {
+            const char16_t u = lowerAscii(units[i]);
+            uint8_t encoded[3];
+            size_t length = 0;
+            if (u < 0x80) {
+                encoded[length++] = uint8_t(u);
+            } else if (u < 0x800) {
+                encoded[length++] = uint8_t(0xC0 | (u >> 6));
+                encoded[length++] = uint8_t(0x80 | (u & 0x3F));
+            } else {
+                encoded[length++] = uint8_t(0xE0 | (u >> 12));
+                encoded[length++] = uint8_t(0x80 | ((u >> 6) & 0x3F));
+                encoded[length++] = uint8_t(0x80 | (u & 0x3F));
+            }
+            for (size_t k = 0; k < length && used < sizeof bytes; ++k)
+                bytes[used++] = encoded[k];
+        }
+    }
+    TTreeListSortKey key;
+    for (size_t i = 0; i < 8; ++i) {
+        key.High = (key.High << 8) | bytes[i];
+        key.Low = (key.Low << 8) | bytes[i + 8];
+    }
+    return key;
+}
+
 bool SortForListing(std::vector<TListingOrderEntry>& Entries, const std::function<bool()>& Between)
 {
     if (Entries.size() < 2)

@@ -138,6 +138,12 @@ void TFrmResult::TreeListViewResultCompareItems(TObject* sender, TTreeListItem* 
     FrmSFTP->FileViewLocalNewCompareItems(sender, item1, item2, result);
 }
 
+void TFrmResult::TreeListViewResultSortKey(TObject* sender, TTreeListItem* item, TTreeListSortKey& key)
+{
+    // Hits landing anywhere among many are placed by keys of that order.
+    FrmSFTP->FileViewLocalNewSortKey(sender, item, key);
+}
+
 void TFrmResult::TreeListViewResultAddItem(const QString& FlNam, const QString& FoldPath, int32_t TreeImageIndex)
 {
     TTreeListView* view = TreeListViewResult;

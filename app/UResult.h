@@ -19,6 +19,7 @@ class TLabel;
 class TPanel;
 class TPopupMenu;
 class TTreeListItem;
+struct TTreeListSortKey;
 class TTreeListView;
 
 class TFrmResult : public TForm {
@@ -75,6 +76,7 @@ public:
     void FormResize(TObject* Sender);
     void TreeListViewResultCompareItems(TObject* sender, TTreeListItem* item1, TTreeListItem* item2,
                                         int32_t& result);
+    void TreeListViewResultSortKey(TObject* sender, TTreeListItem* item, TTreeListSortKey& key);
     void TreeListViewResultDblClick(TObject* Sender);
     void TreeListViewResultKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void TreeListViewResultVScrollBarChange(TObject* Sender);

@@ -32,6 +32,7 @@ class TPopupMenu;
 class TProgressBar;
 class TThread;
 class TTreeListItem;
+struct TTreeListSortKey;
 class TTreeListView;
 class TTreeNode;
 class TTreeView;
@@ -146,6 +147,9 @@ public:
     QString GetLocalRootDir() const;
     QString FormatFileSize(int64_t Size) const;
     void FileViewLocalNewCompareItems(TObject* sender, TTreeListItem* item1, TTreeListItem* item2, int32_t& result);
+    // A key that follows FileViewLocalNewCompareItems, for a list that
+    // places many rows among many.
+    void FileViewLocalNewSortKey(TObject* sender, TTreeListItem* item, TTreeListSortKey& key);
     void FileViewLocalNewClick(TObject* Sender);
     void FileViewLocalNewEnter(TObject* Sender);
     void FileViewLocalNewDblClick(TObject* Sender);

@@ -370,6 +370,11 @@ void TFrmSFTP::FileViewLocalNewCompareItems(TObject*, TTreeListItem* item1, TTre
                               item2->CellText(0));
 }
 
+void TFrmSFTP::FileViewLocalNewSortKey(TObject*, TTreeListItem* item, TTreeListSortKey& key)
+{
+    key = KindAndNameKey(KindCodeOf(item->CellText(10), 0), item->CellText(0));
+}
+
 void TFrmSFTP::FileViewLocalNewClick(TObject*)
 {
     FocusedView = 1;

@@ -70,5 +70,5 @@ void TRecordItemList::cellsChanged(int32_t newFrom)
             return;
         }
     }
-    state.ItemChanged(Owner->ParentItems(), Owner);
+    Owner->TreeListView()->itemCellsChanged(Owner);
 }

@@ -170,7 +170,7 @@ void TTreeListItem::SetRecordItemsText(int32_t i, const QString& AValue)
 void TTreeListItem::cellsChanged()
 {
     if (F_TreeListView)
-        F_TreeListView->f_sortState.ItemChanged(ParentItems(), this);
+        F_TreeListView->itemCellsChanged(this);
 }
 
 void TTreeListItem::invalidateRow()

@@ -33,6 +33,7 @@ void TTreeListItems::Put(int32_t Index, TTreeListItem* Item)
     TList::Put(Index, static_cast<TObject*>(Item));
     // No event reports the write; the level's order and row count are no
     // longer known.
+    dropSortKeys();
     if (F_TreeListView) {
         ++F_TreeListView->f_listChanges;
         F_TreeListView->f_sortState.Forget();
@@ -170,6 +171,10 @@ void TTreeListItems::changed(TListEventTyp typ)
             rows.TreeEmptied();
         break;
     }
+    // Appending leaves the keys of the items before in step, and so does a
+    // sort that moved them with the items.
+    if (typ != levBeginEdit && typ != levEndEdit && typ != levAdd && !(typ == levSort && F_KeysKept))
+        dropSortKeys();
     TTreeListSortState& state = F_TreeListView->f_sortState;
     switch (typ) {
     case levBeginEdit:

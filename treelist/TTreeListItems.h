@@ -4,11 +4,13 @@
 #include "platform/rtl/TSet.h"
 #include "treelist/TFixedBlockPool.h"
 #include "treelist/TObjectList.h"
+#include "treelist/TTreeListSortKeys.h"
 #include "treelist/TTreeListSortState.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TTreeListItem;
@@ -86,7 +88,9 @@ public:
     void sortChangedItems(const std::vector<TTreeListSortState::TChange>& changes,
                           const TTreeListItemCompare& compare);
     // Reports levSort without sorting: the level is in order.
-    void reportSorted() { notify(levSort); }
+    void reportSorted() { notifySorted(true); }
+    // item's cells changed: a key made from them no longer holds.
+    void cellsChangedOf(const TTreeListItem* item);
 
     QString ClassName() const override { return QStringLiteral("TTreeListItems"); }
     ~TTreeListItems() override;
@@ -102,6 +106,11 @@ protected:
     // them; any after those were appended since the last sort.
     int32_t F_OrderedCount = 0;
     int32_t F_DueUpTo = 0;
+    // The keys the view's OnSortKey gave this level's items, made when
+    // appended items are first placed; nil until then.
+    std::unique_ptr<TTreeListSortKeys> F_SortKeys;
+    // Set while a sort that kept the keys in step reports itself.
+    bool F_KeysKept = false;
 
     void changed(TListEventTyp typ) override;
     // Places the appended items left at the end.
@@ -109,6 +118,12 @@ protected:
     // Places the items from ordered to upTo among the ordered ones before
     // them. A raising comparison leaves every item where it stood.
     void placeAppended(int32_t ordered, int32_t upTo, const TTreeListItemCompare& compare);
+    // The keys of the items up to upTo, those missing made now; nil when
+    // the view hands no keys or cannot trust them.
+    TTreeListSortKeys* sortKeysUpTo(int32_t upTo);
+    void dropSortKeys();
+    // Reports levSort; KeysKept: the keys are still in step with the items.
+    void notifySorted(bool KeysKept);
     // Notes each item's index in the item, for indexOfItem.
     void numberItems(int32_t from, int32_t to) const;
 

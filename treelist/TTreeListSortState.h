@@ -43,6 +43,8 @@ public:
     // cannot be traced to every item it shows in, so every sort from now on
     // compares everything.
     void StopTracking();
+    // Whether a change of an item's cells is noted as a change of that item.
+    bool Tracking() const { return FTracking; }
 
     TPending BeginSort(int32_t Column, bool Inverted, uint32_t HandlerStamp);
     void EndSort() { FSorting = false; }

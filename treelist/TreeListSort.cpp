@@ -102,6 +102,18 @@ auto entryCompare(const TTreeListItemCompare& compare)
     return [&compare](void* x, void* y) { return compare(itemOf(x), itemOf(y)); };
 }
 
+// The comparison over a level's keyed entries: the keys where they differ,
+// inverted with the sort as the view's comparison is; else the comparison.
+auto keyedCompare(const TTreeListItemCompare& compare, const bool& inverted)
+{
+    return [&compare, &inverted](const TTreeListSortKeys::TKeyed& x, const TTreeListSortKeys::TKeyed& y) {
+        const int32_t order = TTreeListSortKeys::Order(x, y);
+        if (order != 0)
+            return inverted ? -order : order;
+        return compare(itemOf(x.Entry), itemOf(y.Entry));
+    };
+}
+
 // Items whose new indexes a merge notes at once.
 constexpr int32_t kNumberedAtOnce = 1024;
 
@@ -166,6 +178,7 @@ struct TLevelPauses {
 
 bool TTreeListItems::sortItems(const TTreeListItemCompare& compare, TSortPauses* pauses)
 {
+    dropSortKeys();
     for (int32_t i = 0; i < Count(); ++i) {
         if (pauses && pauses->Due(1) && !pauses->Pause())
             return false;
@@ -209,11 +222,15 @@ void TTreeListItems::sortChangedItems(const std::vector<TTreeListSortState::TCha
                 F_OrderedCount = ordered;
                 F_DueUpTo = n;
                 SetOrderDue();
+                // The keys of the items just filled are made while their
+                // cells are at hand, when the items before have theirs.
+                if (from == 0 || (F_SortKeys && F_SortKeys->Count() >= from))
+                    sortKeysUpTo(n);
             } else {
                 OrderSettled();
                 placeAppended(ordered, n, compare);
             }
-            notify(levSort);
+            notifySorted(true);
             return;
         }
     }
@@ -238,6 +255,8 @@ void TTreeListItems::sortChangedItems(const std::vector<TTreeListSortState::TCha
     }
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
+    // The entries move without their keys.
+    dropSortKeys();
     if (!places.empty()) {
         const StableMergeSort::TRange moved = StableMergeSort::MergeChanged(entries, n, places, entryCompare(compare));
         // A long stretch is numbered when an index is next asked for, if
@@ -252,8 +271,18 @@ void TTreeListItems::placeAppended(int32_t ordered, int32_t upTo, const TTreeLis
 {
     std::vector<int32_t> places(size_t(upTo - ordered));
     std::iota(places.begin(), places.end(), ordered);
-    const StableMergeSort::TRange moved =
-        StableMergeSort::MergeChanged(UnsettledList(), upTo, places, entryCompare(compare));
+    void** entries = UnsettledList();
+    StableMergeSort::TRange moved;
+    if (TTreeListSortKeys* keys = sortKeysUpTo(upTo)) {
+        // The keys are placed, and the entries follow them.
+        TTreeListSortKeys::TKeyed* keyed = keys->Keys();
+        moved = StableMergeSort::MergeChanged(keyed, upTo, places,
+                                              keyedCompare(compare, F_TreeListView->F_SortColumnInverted));
+        for (int32_t i = moved.First; i < moved.Last; ++i)
+            entries[i] = keyed[i].Entry;
+    } else {
+        moved = StableMergeSort::MergeChanged(entries, upTo, places, entryCompare(compare));
+    }
     if (moved.Last - moved.First <= kNumberedAtOnce)
         numberItems(moved.First, moved.Last);
 }
@@ -274,6 +303,67 @@ void TTreeListItems::SettleOrder()
         view->f_sortState.Forget();
     }
     view->f_shownRows.Reordered(this);
+}
+
+// ---------------------------------------------------------------- keys
+
+TTreeListSortKeys* TTreeListItems::sortKeysUpTo(int32_t upTo)
+{
+    TTreeListView* view = F_TreeListView;
+    // A cell shared by items can change one item's order unnoticed.
+    if (!view || !view->OnSortKey || !view->f_sortState.Tracking()) {
+        dropSortKeys();
+        return nullptr;
+    }
+    if (!F_SortKeys)
+        F_SortKeys = std::make_unique<TTreeListSortKeys>();
+    F_SortKeys->Use({view->F_SortColumn, view->OnSortKey.Stamp(), view->OnCompareItems.Stamp()});
+    // Where they stand: making keys settles no order.
+    void* const* entries = UnsettledList();
+    for (int32_t i = F_SortKeys->Count(); i < upTo; ++i) {
+        TTreeListSortKey key;
+        view->OnSortKey(view, static_cast<TTreeListItem*>(static_cast<TObject*>(entries[i])), key);
+        F_SortKeys->Push({key.High, key.Low, entries[i]});
+    }
+    return F_SortKeys.get();
+}
+
+void TTreeListItems::dropSortKeys()
+{
+    if (F_SortKeys && F_SortKeys->Count() > 0)
+        F_SortKeys->Drop();
+}
+
+void TTreeListItems::notifySorted(bool KeysKept)
+{
+    F_KeysKept = KeysKept;
+    try {
+        notify(levSort);
+    } catch (...) {
+        F_KeysKept = false;
+        throw;
+    }
+    F_KeysKept = false;
+}
+
+void TTreeListItems::cellsChangedOf(const TTreeListItem* item)
+{
+    if (!F_SortKeys || F_SortKeys->Count() == 0 || item->F_IndexHint < 0)
+        return;
+    // An item appended after the last key was made has none yet; any other
+    // may have one, wherever it stands now.
+    const int32_t hint = item->F_IndexHint;
+    if (hint >= F_SortKeys->Count() && hint < Count() && UnsettledList()[hint] == static_cast<const TObject*>(item))
+        return;
+    F_SortKeys->Drop();
+}
+
+void TTreeListView::itemCellsChanged(TTreeListItem* item)
+{
+    TTreeListItems* level = item->ParentItems();
+    f_sortState.ItemChanged(level, item);
+    if (level)
+        level->cellsChangedOf(item);
 }
 
 // ---------------------------------------------------------------- the view

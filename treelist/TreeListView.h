@@ -20,6 +20,7 @@
 #include "treelist/TRecordItemList.h"
 #include "treelist/TShownRowsCache.h"
 #include "treelist/TStampedEvent.h"
+#include "treelist/TTreeListSortKey.h"
 #include "treelist/TTreeListItem.h"
 #include "treelist/TTreeListItems.h"
 #include "treelist/TTreeListRecordItem.h"
@@ -200,6 +201,13 @@ public:
 
     // Assigning a handler makes the next sort compare every item again.
     TStampedEvent<void(TObject* sender, TTreeListItem* item1, TTreeListItem* item2, int32_t& result)> OnCompareItems;
+    // Optional: the key of an item, which must follow the order of
+    // OnCompareItems (see TTreeListSortKey). Two items whose keys differ are
+    // then ordered by their keys alone (inverted with the sort), without
+    // OnCompareItems; this saves reading two items' cells for most
+    // comparisons when many items are placed among many others. Assigning
+    // a handler makes the keys be asked again.
+    TStampedEvent<void(TObject* sender, TTreeListItem* item, TTreeListSortKey& key)> OnSortKey;
     TUserSortItemsEvent OnUserSortItemsEvent;
     TNotifyEvent OnItemsSortedEvent;
     TNotifyEvent OnVScrollBarChange;
@@ -264,6 +272,8 @@ protected:
     int32_t compareItems(TTreeListItem* item1, TTreeListItem* item2);
     static int32_t naturalCompare(const QString& a, const QString& b);
     bool sortTree(TSortPauses* pauses);
+    // item's cells changed: its order may have.
+    void itemCellsChanged(TTreeListItem* item);
     // Alive is cleared when the view is freed, during a pause perhaps.
     bool sortWith(TSortPauses* pauses, const bool& alive);
     // The sort of a header click, letting messages through.

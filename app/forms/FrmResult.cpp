@@ -120,6 +120,7 @@ void TFrmResult::CreateComponents()
     view->SetHeaderVisible(true);
     view->SetPopupMenu(PopupMenu1);
     view->OnCompareItems = Bind(this, &TFrmResult::TreeListViewResultCompareItems);
+    view->OnSortKey = Bind(this, &TFrmResult::TreeListViewResultSortKey);
     view->OnVScrollBarChange = Bind(this, &TFrmResult::TreeListViewResultVScrollBarChange);
     view->OnKeyDown = Bind(this, &TFrmResult::TreeListViewResultKeyDown);
     view->OnDblClick = Bind(this, &TFrmResult::TreeListViewResultDblClick);

@@ -133,6 +133,70 @@ TEST(ListingOrder, StopsAtTheFirstBetweenThatSaysNo)
     EXPECT_EQ(IndexesOf(entries), StableOrder(named));
 }
 
+// Wherever two keys differ, they order their rows as the rule does: over
+// names that tie in the key's first bytes and differ only past them, that
+// differ in case, lie beyond ASCII (a surrogate pair among them) or are
+// empty, of every kind and of kinds no row has.
+TEST(ListingOrder, KeysThatDifferOrderAsTheKindAndNameRule)
+{
+    std::vector<TNamed> named;
+    const QString prefixes[] = {QString(), QStringLiteral("file"), QStringLiteral("file000000"),
+                                QStringLiteral("IMG_2024-01-01 holiday "), QStringLiteral("\u00e9t\u00e9 \u4e2d")};
+    unsigned seed = 1;
+    for (const QString& prefix : prefixes)
+        for (const TNamed& n : RandomNames(60, prefix, seed++))
+            named.push_back(n);
+    for (int32_t kind : {-5, 0, 1, 2, 253, 254, 300, INT32_MIN, INT32_MAX})
+        for (const char* name : {"", "a", "B", "file0000001", "file0000002"})
+            named.push_back({QString::fromUtf8(name), kind});
+    std::vector<TTreeListSortKey> keys;
+    for (const TNamed& n : named)
+        keys.push_back(KindAndNameKey(n.Kind, n.Name));
+    for (size_t i = 0; i < named.size(); ++i) {
+        for (size_t j = 0; j < named.size(); ++j) {
+            const TTreeListSortKey& a = keys[i];
+            const TTreeListSortKey& b = keys[j];
+            if (a.High == b.High && a.Low == b.Low)
+                continue;
+            const bool keyBefore = a.High != b.High ? a.High < b.High : a.Low < b.Low;
+            const int32_t order = KindAndNameOrder(named[i].Kind, named[i].Name, named[j].Kind, named[j].Name);
+            ASSERT_EQ(keyBefore, order < 0) << named[i].Kind << " \"" << named[i].Name.toStdString() << "\" and "
+                                            << named[j].Kind << " \"" << named[j].Name.toStdString() << "\"";
+        }
+    }
+}
+
+// Keys tell apart what a result list mostly holds: names that differ in
+// their first fifteen units of ASCII, and kinds; names that differ only in
+// the case of ASCII letters, or past the key, tie.
+TEST(ListingOrder, KeysTellApartNamesThatDifferEarlyAndTieOnlyWhereTheyMust)
+{
+    struct Case {
+        int32_t kind1;
+        const char* name1;
+        int32_t kind2;
+        const char* name2;
+        bool tie;
+    };
+    const Case cases[] = {
+        {0, "file0000001", 0, "file0000002", false},
+        {0, "file0000001", 1, "file0000001", false},
+        {1, "a", 2, "..", false},
+        {0, "ab", 0, "abc", false},
+        {0, "\u00e9t\u00e9", 0, "\u00e9t\u00e8", false},
+        {0, "12345678901234x", 0, "12345678901234y", false},
+        {0, "README", 0, "readme", true},
+        {0, "123456789012345x", 0, "123456789012345y", true},
+        {300, "a", 400, "b", true},
+        {-1, "a", -7, "b", true},
+    };
+    for (const Case& c : cases) {
+        const TTreeListSortKey a = KindAndNameKey(c.kind1, QString::fromUtf8(c.name1));
+        const TTreeListSortKey b = KindAndNameKey(c.kind2, QString::fromUtf8(c.name2));
+        EXPECT_EQ(a.High == b.High && a.Low == b.Low, c.tie) << c.name1 << " and " << c.name2;
+    }
+}
+
 // Kind codes come from a row's cell and may be any Integer: the higher
 // kind goes first also where their difference does not fit in one.
 TEST(ListingOrder, AnyTwoKindsOrderTheHigherFirst)

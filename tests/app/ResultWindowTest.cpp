@@ -1,7 +1,10 @@
 #include "ResultTest.h"
 
+#include "app/ListingOrder.h"
+
 #include "support/DialogAnswers.h"
 #include "support/WclTest.h"
+#include "platform/wcl/FormDescription.h"
 #include "platform/wcl/TAction.h"
 #include "platform/wcl/TActionList.h"
 #include "platform/wcl/TPanel.h"
@@ -11,7 +14,11 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -247,3 +254,63 @@ TEST_F(ResultWindowTest, F12ClosesTheWindowAndTheMenusShowTheSharedPictures)
 }
 
 } // namespace
+
+// Hits come in the order a disk gives and land anywhere in the list: the
+// rows end in the kind-and-name order, read at any moment; where the names
+// differ early, placing them compares hardly any two rows' cells.
+TEST_F(ResultWindowTest, HitsLandingAnywhereLieInKindAndNameOrderComparingFewRows)
+{
+    struct Case {
+        const char* what;
+        std::function<QString(int hit, std::mt19937& random)> name;
+        // Comparisons of two rows' cells per hit, at most.
+        double askedAtMost;
+    };
+    const char16_t* const pieces[] = {u"a", u"B", u"_", u"0", u"\u00e9", u"\u00c9", u"\u4e2d", u"\U0001F600"};
+    const Case cases[] = {
+        {"names that differ early", [](int hit, std::mt19937&) { return QStringLiteral("file%1").arg(hit, 7, 10, QLatin1Char('0')); }, 0.1},
+        {"a long shared beginning, cases and letters beyond ASCII",
+         [&](int hit, std::mt19937& random) {
+             QString name = hit % 2 ? QStringLiteral("IMG_2024-01-01 holiday ") : QStringLiteral("img_2024-01-01 HOLIDAY ");
+             for (int k = 0; k < 3; ++k)
+                 name += QString::fromUtf16(pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)]);
+             return name + QString::number(hit);
+         },
+         1000},
+    };
+    TTreeListView* view = FrmResult->TreeListViewResult;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->Items()->Clear();
+        int asked = 0;
+        view->OnCompareItems = [&](TObject* sender, TTreeListItem* a, TTreeListItem* b, int32_t& result) {
+            ++asked;
+            FrmResult->TreeListViewResultCompareItems(sender, a, b, result);
+        };
+        std::mt19937 random(17);
+        std::vector<int> order(4000);
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+        struct THit {
+            QString Name;
+            int32_t Kind;
+        };
+        std::vector<THit> hits;
+        for (size_t i = 0; i < order.size(); ++i) {
+            hits.push_back({c.name(order[i], random), order[i] % 7 == 0 ? 1 : 0});
+            AddRow(hits.back().Name, Root(), hits.back().Kind);
+            if (i == 10 || i == 2500 || i + 1 == order.size()) {
+                std::vector<THit> sorted = hits;
+                std::stable_sort(sorted.begin(), sorted.end(), [](const THit& a, const THit& b) {
+                    return KindAndNameOrder(a.Kind, a.Name, b.Kind, b.Name) < 0;
+                });
+                QStringList expected;
+                for (const THit& h : sorted)
+                    expected << h.Name;
+                ASSERT_EQ(Names(), expected) << "after hit " << i;
+            }
+        }
+        EXPECT_LE(asked, c.askedAtMost * double(order.size()));
+    }
+    view->OnCompareItems = Bind(FrmResult, &TFrmResult::TreeListViewResultCompareItems);
+}
