@@ -12,6 +12,20 @@ int32_t KindCodeOf(const QString& Cell, int32_t Default)
     return StrToIntDef(Cell, Default);
 }
 
+QString KindCodeText(int32_t Kind)
+{
+    switch (Kind) {
+    case 0:
+        return QStringLiteral("0");
+    case 1:
+        return QStringLiteral("1");
+    case 2:
+        return QStringLiteral("2");
+    default:
+        return IntToStr(Kind);
+    }
+}
+
 std::vector<TFileListRow> TakeFileListRows(TTreeListView* ListView)
 {
     TTreeListItems* items = ListView->Items();

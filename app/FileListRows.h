@@ -22,6 +22,9 @@ struct TFileListRow {
 // number; the usual one-digit text is read without the general parser, since
 // a sort of a large folder asks for it a few hundred thousand times.
 int32_t KindCodeOf(const QString& Cell, int32_t Default);
+// The cell 10 text of Kind. The three codes the rows use share one text
+// each: a list of a million rows then holds no copy of its own per row.
+QString KindCodeText(int32_t Kind);
 
 // Every top-level row of the list, in display order.
 std::vector<TFileListRow> TakeFileListRows(TTreeListView* ListView);

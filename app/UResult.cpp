@@ -2,6 +2,7 @@
 
 #include "app/UResult.h"
 
+#include "app/FileListRows.h"
 #include "app/FileViewForm.h"
 #include "app/PopupAtCursor.h"
 #include "app/USFTP.h"
@@ -151,7 +152,7 @@ void TFrmResult::TreeListViewResultAddItem(const QString& FlNam, const QString& 
     TTreeListItem* row = view->Items()->Add(QString());
     row->SetRecordItemsText(cellName, FlNam);
     row->SetRecordItemsText(cellFolder, FoldPath);
-    row->SetRecordItemsText(cellKind, IntToStr(TreeImageIndex));
+    row->SetRecordItemsText(cellKind, KindCodeText(TreeImageIndex));
     view->EndUpdate();
 }
 
