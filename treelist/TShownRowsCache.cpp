@@ -13,7 +13,7 @@ TShownRowsCache::TLevel& TShownRowsCache::levelOf(const TTreeListItems* list, bo
         TLevel level;
         level.Count = count;
         for (int32_t i = 0; i < count && level.Flat; ++i)
-            level.Flat = list->Get(i)->SubItems()->Count() == 0;
+            level.Flat = !list->Get(i)->HasSubItems();
         found = FLevels.insert_or_assign(list, std::move(level)).first;
     }
     // Counting the rows below builds the levels below: found is looked up
@@ -26,7 +26,7 @@ TShownRowsCache::TLevel& TShownRowsCache::levelOf(const TTreeListItems* list, bo
             before[size_t(i)] = rows;
             const TTreeListItem* item = list->Get(i);
             rows += 1;
-            if ((countCollapsed || item->Expanded()) && item->SubItems()->Count() > 0)
+            if ((countCollapsed || item->Expanded()) && item->HasSubItems())
                 rows += Rows(item->SubItems(), countCollapsed);
         }
         before[size_t(count)] = rows;
@@ -65,7 +65,7 @@ void TShownRowsCache::Appended(const TTreeListItems* list, const TTreeListItem* 
 {
     auto found = FLevels.find(list);
     const int32_t count = list->Count();
-    const bool addedFlat = added->SubItems()->Count() == 0;
+    const bool addedFlat = !added->HasSubItems();
     // A level that was empty is flat with its first item when that has no
     // children, so that filling an emptied list keeps it known.
     const bool startsFlat = found == FLevels.end() && count == 1 && addedFlat;

@@ -27,7 +27,6 @@ TTreeListItem::TTreeListItem(TTreeListItem* parent, TTreeListView* TreeListView,
             [TreeListView](TObjectList* list, TListEventTyp typ) { TreeListView->recordItemListEvent(list, typ); });
         F_RecordItems->Owner = this;
         F_RecordItems->Add(ACaption);
-        F_SubItems = new TTreeListItems(this, TreeListView);
         Expand();
     } catch (...) {
         teardown();
@@ -110,9 +109,15 @@ void TTreeListItem::SetRecordItems(TRecordItemList* list)
     F_RecordItems->Assign(list);
 }
 
+TTreeListItems* TTreeListItem::makeSubItems() const
+{
+    F_SubItems = new TTreeListItems(const_cast<TTreeListItem*>(this), F_TreeListView);
+    return F_SubItems;
+}
+
 void TTreeListItem::SetSubItems(TTreeListItems* list)
 {
-    F_SubItems->Assign(list);
+    SubItems()->Assign(list);
 }
 
 QString TTreeListItem::Text() const
@@ -257,7 +262,7 @@ void TTreeListItem::Expand()
         return;
     F_Expanded = true;
     // Without children the item shows one row either way.
-    if (F_SubItems && F_SubItems->Count() > 0) {
+    if (HasSubItems()) {
         F_TreeListView->f_shownRowCount = -1;
         F_TreeListView->f_shownRows.Forget();
     }
@@ -272,7 +277,7 @@ void TTreeListItem::Collapse()
         return;
     F_Expanded = false;
     // Without children the item shows one row either way.
-    if (F_SubItems && F_SubItems->Count() > 0) {
+    if (HasSubItems()) {
         F_TreeListView->f_shownRowCount = -1;
         F_TreeListView->f_shownRows.Forget();
     }

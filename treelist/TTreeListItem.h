@@ -54,7 +54,12 @@ public:
     TRecordItemList* RecordItems() const { return F_RecordItems; }
     // Makes the own list hold the objects of list (shared, not copied).
     void SetRecordItems(TRecordItemList* list);
-    TTreeListItems* SubItems() const { return F_SubItems; }
+    // The children's list is made when first asked for: most rows never
+    // have children, and a list of a million rows then holds no empty
+    // list per row.
+    TTreeListItems* SubItems() const { return F_SubItems ? F_SubItems : makeSubItems(); }
+    // Whether the item has children; makes no list.
+    bool HasSubItems() const { return F_SubItems && F_SubItems->Count() > 0; }
     void SetSubItems(TTreeListItems* list);
     int32_t ImageIndex() const { return F_ImageIndex; }
     void SetImageIndex(int32_t value) { F_ImageIndex = value; }
@@ -123,7 +128,7 @@ protected:
     // The item's index in its list when last numbered; checked before use.
     int32_t F_IndexHint = -1;
     TBitmap* F_ImageBitmap = nullptr;
-    TTreeListItems* F_SubItems = nullptr;
+    mutable TTreeListItems* F_SubItems = nullptr;
     TRecordItemList* F_RecordItems = nullptr;
     bool F_Expanded = false;
     bool F_Selected = false;
@@ -134,6 +139,7 @@ protected:
     uint64_t F_Serial = 0;
 
 private:
+    TTreeListItems* makeSubItems() const;
     void teardown();
     void freeLists();
     // For an item taken out of its view with every other one: it forgets

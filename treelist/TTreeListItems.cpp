@@ -117,7 +117,7 @@ TTreeListItem* TTreeListItems::Add(TTreeListItem* Parent, const QString& caption
 {
     if (!Parent)
         return Add(caption);
-    return Parent->F_SubItems->Add(caption);
+    return Parent->SubItems()->Add(caption);
 }
 
 // Keeps the view's account of what changed since its last sort and of how
@@ -135,7 +135,8 @@ void TTreeListItems::changed(TListEventTyp typ)
     if (typ == levAdd && this == F_TreeListView->F_Items && F_TreeListView->f_shownRowCount >= 0) {
         // A row appended at the top level adds its own shown rows; filling
         // a long list row by row does not count it again each time.
-        F_TreeListView->f_shownRowCount += added->Expanded() ? added->SubItems()->GetRealItemCount({}) : 1;
+        F_TreeListView->f_shownRowCount +=
+            added->Expanded() && added->HasSubItems() ? added->SubItems()->GetRealItemCount({}) : 1;
     } else if (typ != levBeginEdit && typ != levEndEdit && typ != levSort && typ != levExchange && typ != levMove) {
         // An emptied top level is counted at once, so that rows appended
         // to it are counted as they come instead of all over again.

@@ -293,7 +293,7 @@ void TTreeListView::internDraw()
             if (f_invalidateAll || f_invalidatedItems->IndexOf(item) >= 0)
                 item->Paint(stack);
             F_DrawingEvenItem = !F_DrawingEvenItem;
-            if (stripInvisible && !item->Expanded()
+            if (stripInvisible && !item->Expanded() && item->HasSubItems()
                 && item->SubItems()->GetRealItemCount(TRealItemCounting{ricCountCollapsedsubItems}) % 2 == 0)
                 F_DrawingEvenItem = !F_DrawingEvenItem;
             item = item->GetNextFromHierarchyStack(stack, true);
@@ -565,7 +565,7 @@ void TTreeListItem::paintTreeLines(const TItemHierarchyStack& hierarchyStack, co
         line(lx, mid, xr, mid);
         line(lx, y, lx, mid);
     }
-    if (F_SubItems->Count() > 0 && y > view->F_VScroll->Top()) {
+    if (HasSubItems() && y > view->F_VScroll->Top()) {
         const int32_t bx = getButtonLeft();
         if (bx + kButtonSize <= cellRect.Right) {
             const TColor brushColor = canvas->Brush()->Color();

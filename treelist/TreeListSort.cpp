@@ -182,7 +182,8 @@ bool TTreeListItems::sortItems(const TTreeListItemCompare& compare, TSortPauses*
     for (int32_t i = 0; i < Count(); ++i) {
         if (pauses && pauses->Due(1) && !pauses->Pause())
             return false;
-        if (!itemOf(List()[i])->SubItems()->sortItems(compare, pauses))
+        const TTreeListItem* item = itemOf(List()[i]);
+        if (item->HasSubItems() && !item->SubItems()->sortItems(compare, pauses))
             return false;
     }
     if (!pauses)

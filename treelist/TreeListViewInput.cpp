@@ -124,7 +124,7 @@ void TTreeListView::wmKeyDown(TMessage& message)
         break;
     case VK_LEFT:
         if (focus) {
-            if (focus->Expanded() && focus->SubItems()->Count() > 0) {
+            if (focus->Expanded() && focus->HasSubItems()) {
                 const TItemRef kept = keep(focus);
                 focus->Collapse();
                 // OnItemCollapsed may have rebuilt the rows.
@@ -145,7 +145,7 @@ void TTreeListView::wmKeyDown(TMessage& message)
             // OnItemExpanded may have rebuilt the rows.
             focus = stillInTree(kept);
             if (focus)
-                target = focus->SubItems()->Count() > 0 ? focus->SubItems()->Get(0) : focus;
+                target = focus->HasSubItems() ? focus->SubItems()->Get(0) : focus;
         }
         break;
     case VK_DOWN:

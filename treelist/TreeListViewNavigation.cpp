@@ -27,7 +27,8 @@ bool numberUntil(const TTreeListItems* list, const TTreeListItem* item, TRealIte
         if (current == item)
             return true;
         ++n;
-        if (descends(current, countTyp) && numberUntil(current->SubItems(), item, countTyp, n))
+        if (descends(current, countTyp) && current->HasSubItems() &&
+            numberUntil(current->SubItems(), item, countTyp, n))
             return true;
     }
     return false;
@@ -39,16 +40,14 @@ TTreeListItem* itemAt(const TTreeListItems* list, TRealItemCounting countTyp, in
     const int32_t count = list->Count();
     for (int32_t i = 0; i < count; ++i) {
         // The items lie scattered in memory: ask for those a few places
-        // ahead, and for the child lists of nearer ones, before they are read.
+        // ahead before they are read.
         if (i + 16 < count)
             Prefetch(list->Get(i + 16));
-        if (i + 8 < count)
-            Prefetch(list->Get(i + 8)->SubItems());
         TTreeListItem* current = list->Get(i);
         if (remaining == 0)
             return current;
         --remaining;
-        if (descends(current, countTyp) && current->SubItems()->Count() > 0) {
+        if (descends(current, countTyp) && current->HasSubItems()) {
             if (TTreeListItem* found = itemAt(current->SubItems(), countTyp, remaining))
                 return found;
         }
@@ -63,8 +62,9 @@ TTreeListItem* findInTree(const TTreeListItems* list, const Matches& matches)
         TTreeListItem* current = list->Get(i);
         if (matches(current))
             return current;
-        if (TTreeListItem* found = findInTree(current->SubItems(), matches))
-            return found;
+        if (current->HasSubItems())
+            if (TTreeListItem* found = findInTree(current->SubItems(), matches))
+                return found;
     }
     return nullptr;
 }
@@ -81,7 +81,7 @@ int32_t TTreeListItems::GetRealItemCount(TRealItemCounting countTyp) const
     int32_t result = 1;
     for (int32_t i = 0, count = Count(); i < count; ++i) {
         TTreeListItem* item = Get(i);
-        result += descends(item, countTyp) ? item->F_SubItems->GetRealItemCount(countTyp) : 1;
+        result += descends(item, countTyp) && item->HasSubItems() ? item->F_SubItems->GetRealItemCount(countTyp) : 1;
     }
     return result;
 }
@@ -153,7 +153,7 @@ TTreeListItem* TTreeListItems::FindItemWithRecordText(const QString& text, int32
 
 TTreeListItems* TTreeListItem::ParentItems() const
 {
-    return F_Parent ? F_Parent->F_SubItems : F_TreeListView->F_Items;
+    return F_Parent ? F_Parent->SubItems() : F_TreeListView->F_Items;
 }
 
 TTreeListItem* TTreeListItem::GetParentInList(TTreeListItems* List)
@@ -180,7 +180,7 @@ TTreeListItem* TTreeListItem::GetNextItemIgnoringChildren()
 
 TTreeListItem* TTreeListItem::GetNextItem()
 {
-    if (F_SubItems->Count() > 0)
+    if (HasSubItems())
         return F_SubItems->Get(0);
     TTreeListItem* next = GetNextItemIgnoringChildren();
     return next ? next : this;
@@ -198,7 +198,7 @@ TTreeListItem* TTreeListItem::GetPrevItem()
 TTreeListItem* TTreeListItem::GetLastSubSubItem()
 {
     TTreeListItem* item = this;
-    while (item->F_SubItems->Count() > 0)
+    while (item->HasSubItems())
         item = item->F_SubItems->Get(item->F_SubItems->Count() - 1);
     return item;
 }
@@ -206,7 +206,7 @@ TTreeListItem* TTreeListItem::GetLastSubSubItem()
 TTreeListItem* TTreeListItem::GetLastVisibleSubSubItem()
 {
     TTreeListItem* item = this;
-    while (item->F_SubItems->Count() > 0 && item->F_Expanded)
+    while (item->HasSubItems() && item->F_Expanded)
         item = item->F_SubItems->Get(item->F_SubItems->Count() - 1);
     return item;
 }
@@ -217,7 +217,7 @@ TTreeListItem* TTreeListItem::GetNextVisibleItem(int32_t Delta)
         return GetPrevVisibleItem(Delta == INT32_MIN ? INT32_MAX : -Delta);
     TTreeListItem* item = this;
     for (int32_t step = 0; step < Delta; ++step) {
-        TTreeListItem* next = item->F_SubItems->Count() > 0 && item->F_Expanded
+        TTreeListItem* next = item->HasSubItems() && item->F_Expanded
                                   ? item->F_SubItems->Get(0)
                                   : item->GetNextItemIgnoringChildren();
         if (!next)
@@ -266,7 +266,7 @@ TTreeListItem* TTreeListItem::GetNextFromHierarchyStack(TItemHierarchyStack& sta
     TESSARAL_ASSERT(current.list && current.index >= 0 && current.index < current.list->Count() &&
                     current.list->Get(current.index) == this);
 
-    if (F_SubItems->Count() > 0 && (F_Expanded || !mustBeVisible)) {
+    if (HasSubItems() && (F_Expanded || !mustBeVisible)) {
         if (size_t(stack.size) == stack.stack.size())
             growStack(stack);
         stack.stack[size_t(stack.size)] = {F_SubItems, 0};
@@ -347,7 +347,7 @@ TTreeListItem* TTreeListItem::GetItemAtPos(TTreeListView* listView, int32_t Test
     if (startY < TestY && TestY < startY + rowHeight)
         return this;
     startY += rowHeight;
-    if (F_Expanded) {
+    if (F_Expanded && HasSubItems()) {
         for (int32_t i = 0, count = F_SubItems->Count(); i < count; ++i) {
             if (TTreeListItem* hit = F_SubItems->Get(i)->GetItemAtPos(listView, TestY, startY))
                 return hit;
@@ -380,7 +380,7 @@ int32_t TTreeListItem::GetMaxColumnWidth(int32_t id)
         result = F_RecordItems->Get(0)->GetNecessaryWidth(nullptr) + 15 * F_Indent + 16;
     else
         result = id < F_RecordItems->Count() ? F_RecordItems->Get(id)->GetNecessaryWidth(nullptr) : 0;
-    for (int32_t i = 0, count = F_SubItems->Count(); i < count; ++i)
+    for (int32_t i = 0, count = HasSubItems() ? F_SubItems->Count() : 0; i < count; ++i)
         result = std::max(result, F_SubItems->Get(i)->GetMaxColumnWidth(id));
     return result;
 }

@@ -54,8 +54,9 @@ public:
             TTreeListItem* item = list->Get(i);
             if (TTreeListRecordItem* cell = itemMatches(item))
                 return cell;
-            if (TTreeListRecordItem* cell = searchSubtreeForward(item->SubItems()))
-                return cell;
+            if (item->HasSubItems())
+                if (TTreeListRecordItem* cell = searchSubtreeForward(item->SubItems()))
+                    return cell;
         }
         return nullptr;
     }
@@ -64,8 +65,9 @@ public:
     {
         for (int32_t i = list->Count() - 1; i >= 0; --i) {
             TTreeListItem* item = list->Get(i);
-            if (TTreeListRecordItem* cell = searchSubtreeBackward(item->SubItems()))
-                return cell;
+            if (item->HasSubItems())
+                if (TTreeListRecordItem* cell = searchSubtreeBackward(item->SubItems()))
+                    return cell;
             if (TTreeListRecordItem* cell = itemMatches(item))
                 return cell;
         }
@@ -93,8 +95,9 @@ public:
             TTreeListItems* level = item->ParentItems();
             for (int32_t i = level->IndexOf(item) - 1; i >= 0; --i) {
                 TTreeListItem* sibling = level->Get(i);
-                if (TTreeListRecordItem* cell = searchSubtreeBackward(sibling->SubItems()))
-                    return cell;
+                if (sibling->HasSubItems())
+                    if (TTreeListRecordItem* cell = searchSubtreeBackward(sibling->SubItems()))
+                        return cell;
                 if (TTreeListRecordItem* cell = itemMatches(sibling))
                     return cell;
             }

@@ -121,7 +121,7 @@ bool TTreeListView::deselectOnlySelected()
     only->SetSelected(false);
     if (f_itemsGone != gone)
         return false;
-    if (only->SubItems()->Count() > 0 && !deselectEach(only->SubItems()))
+    if (only->HasSubItems() && !deselectEach(only->SubItems()))
         return false;
     for (int32_t level = path.size - 1; level >= 0; --level) {
         const TItemHierarchyStackEntry& entry = path.stack[size_t(level)];
@@ -141,7 +141,7 @@ bool TTreeListView::deselectEach(TTreeListItems* list, int32_t from)
         item->SetSelected(false);
         if (f_itemsGone != gone)
             return false;
-        if (item->SubItems()->Count() > 0 && !deselectEach(item->SubItems()))
+        if (item->HasSubItems() && !deselectEach(item->SubItems()))
             return false;
     }
     return true;
@@ -156,7 +156,8 @@ void TTreeListView::applyMouseSelection(TTreeListItems* list)
             if (selected != item->Selected())
                 F_SelCount += selected ? 1 : -1;
             item->SetSelectionFlags(selected, false);
-            applyMouseSelection(item->SubItems());
+            if (item->HasSubItems())
+                applyMouseSelection(item->SubItems());
         }
     });
 }

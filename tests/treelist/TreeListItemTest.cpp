@@ -108,6 +108,49 @@ TEST_F(ItemTest, AddUnderAParentOfDepthTwoGivesDepthThreeAtTheEnd)
     EXPECT_EQ(items()->Count(), 2);
 }
 
+TEST_F(ItemTest, AChildBuiltBeforeItsParentHasChildrenIsSortedAndWalkedThere)
+{
+    TTreeListItem* parent = add("parent");
+    TTreeListItem* after = add("z after");
+    view->sort();
+    // Built with its parent but held by no list yet: its cells change, and
+    // the view sorts, before it joins the parent's children.
+    auto* late = new TTreeListItem(parent, view.get(), QStringLiteral("b"));
+    late->SetRecordItemsText(1, QStringLiteral("cell"));
+    view->sort();
+    EXPECT_EQ(late->ParentItems(), parent->SubItems());
+    parent->SubItems()->AddObject(late);
+    TTreeListItem* early = add(parent, "a");
+    view->sort();
+
+    ASSERT_EQ(parent->SubItems()->Count(), 2);
+    EXPECT_EQ(parent->SubItems()->Items(0), early);
+    EXPECT_EQ(parent->SubItems()->Items(1), late);
+    EXPECT_EQ(parent->GetNextItem(), early);
+    EXPECT_EQ(early->GetNextItem(), late);
+    EXPECT_EQ(late->GetNextItem(), after);
+    EXPECT_EQ(items()->GetRealItemCount({}), 5) << "the list's own row, two rows and two children";
+    EXPECT_EQ(items()->GetItemWithRealIndex(3, {}), after);
+    EXPECT_EQ(items()->FindItemWithText(QStringLiteral("b")), late);
+}
+
+TEST_F(ItemTest, ItemsWithoutChildrenWalkAndCountAsRowsOfTheirOwn)
+{
+    TTreeListItem* a = add("a");
+    TTreeListItem* b = add("b");
+    add(b, "b1");
+    TTreeListItem* c = add("c");
+    b->Collapse();
+    EXPECT_EQ(a->GetNextItem(), b);
+    EXPECT_EQ(b->GetNextVisibleItem(1), c);
+    EXPECT_EQ(items()->GetRealItemCount({}), 4);
+    EXPECT_EQ(items()->GetRealItemCount({ricCountCollapsedsubItems}), 5);
+    EXPECT_EQ(c->GetPrevItem()->Text(), QStringLiteral("b1"));
+    EXPECT_EQ(c->GetLastSubSubItem(), c);
+    EXPECT_EQ(a->SubItems()->Count(), 0) << "asking for the children gives an empty list";
+    EXPECT_EQ(a->GetNextItem(), b) << "and changes no walk";
+}
+
 TEST_F(ItemTest, WritingACellPastTheEndCreatesTheCellsUpToIt)
 {
     TTreeListItem* item = items()->Add(QStringList{"0", "1", "2", "3", "4"});
