@@ -1,5 +1,7 @@
 #include "treelist/TFixedBlockPool.h"
 
+#include "platform/rtl/PrefaultPages.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -113,6 +115,9 @@ void* TFixedBlockPool::carve()
             std::free(chunk);
             throw;
         }
+        // Every block of the chunk is written soon, one after the other:
+        // its pages are asked for at once rather than faulted in one by one.
+        PrefaultPages(chunk, FBlockSize * blocksPerChunk);
         FNext = chunk;
         FLeftInChunk = blocksPerChunk;
         // Not yet handed out: nothing may touch it.
