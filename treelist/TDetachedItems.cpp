@@ -1,6 +1,8 @@
 #include "treelist/TDetachedItems.h"
 
+#include "platform/rtl/FreedMemory.h"
 #include "platform/wcl/QueuedCall.h"
+#include "treelist/TFixedBlockPool.h"
 #include "treelist/TObjectList.h"
 #include "treelist/TTreeListItem.h"
 
@@ -18,6 +20,8 @@ struct TWaiting {
     size_t Next = 0;
     // Items freed since the queue was last empty.
     size_t Freed = 0;
+    // A large list's items are freed: its memory goes back next.
+    bool GivingBack = false;
     bool Queued = false;
     std::function<void()> PieceHook;
 
@@ -79,7 +83,7 @@ bool TDetachedItems::Pending()
 {
     // Lists are queued only when they hold entries.
     const TWaiting& w = waiting();
-    return w.Lists.size() > 1 || (!w.Lists.empty() && w.Next < w.Lists.front().size());
+    return w.GivingBack || w.Lists.size() > 1 || (!w.Lists.empty() && w.Next < w.Lists.front().size());
 }
 
 void TDetachedItems::FreeAll()
@@ -92,13 +96,22 @@ void TDetachedItems::freePiece()
 {
     TWaiting& w = waiting();
     w.Queued = false;
-    for (size_t i = 0; i < kPiece && freeNext(); ++i) {
+    size_t freed = 0;
+    while (freed < kPiece && freeNext())
+        ++freed;
+    if (freed == 0 && w.GivingBack) {
+        // Items freed meanwhile came first; their chunks may go too. The
+        // heap's free pages go last, at once: the system takes them back
+        // without the heap looking at the pools' chunks, which left by now.
+        if (TFixedBlockPool::GiveBackUnusedChunksOfEveryPool(kChunksPerPiece) < kChunksPerPiece) {
+            GiveFreedMemoryBack();
+            w.GivingBack = false;
+        }
+    } else if (!Pending() && w.Freed >= size_t(TObjectList::kLargeList)) {
+        w.GivingBack = true;
     }
-    if (!Pending()) {
-        // A large list freed: as when it is freed at once.
-        TObjectList::GiveBackWhenLarge(int32_t(std::min<size_t>(w.Freed, INT32_MAX)));
+    if (!Pending())
         w.Freed = 0;
-    }
     if (w.PieceHook)
         w.PieceHook();
     if (Pending() && !w.Queued)

@@ -3,7 +3,8 @@
 // time from the message queue: emptying a list of a million rows costs no
 // more than emptying one of ten, and the window handles its messages
 // between the pieces. The items belong to no view any longer: freeing them
-// tells none, so their view may be gone by then.
+// tells none, so their view may be gone by then. Once a large list's items
+// are freed, the memory they took goes back to the system in pieces too.
 
 #include <cstddef>
 #include <functional>
@@ -15,13 +16,15 @@ public:
     // whose view has forgotten every one of them, and queues their freeing
     // with their children's.
     static void Adopt(std::vector<void*> Items);
-    // Whether items wait to be freed.
+    // Whether items wait to be freed, or their memory to be given back.
     static bool Pending();
-    // Frees every item that waits, at once.
+    // Frees every item that waits, at once; the memory stays.
     static void FreeAll();
 
     // Items freed in one piece.
     static constexpr size_t kPiece = 4096;
+    // Chunks of the control's block pools given back in one piece.
+    static constexpr size_t kChunksPerPiece = 64;
 
 private:
     static void freePiece();
@@ -30,6 +33,6 @@ private:
     static bool freeNext();
 };
 
-// A test hook run after each piece the queue frees, before the next
+// A test hook run after each piece of the queue's work, before the next
 // messages; unset, it costs one test per piece.
 void SetDetachedItemsPieceHook(std::function<void()> Hook);

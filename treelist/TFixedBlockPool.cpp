@@ -1,15 +1,30 @@
 #include "treelist/TFixedBlockPool.h"
 
+#include "platform/rtl/MappedMemory.h"
 #include "platform/rtl/PrefaultPages.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
+
+// At the start of each chunk, before its blocks.
+struct TFixedBlockPool::TChunk {
+    void* FreeList = nullptr;
+    // Blocks handed out at least once, from the first on.
+    uint32_t Carved = 0;
+    uint32_t InUse = 0;
+    TChunk* Prev = nullptr;
+    TChunk* Next = nullptr;
+    // The list it is on; nil for none.
+    TChunkList* On = nullptr;
+    // Its place among the pool's chunks.
+    size_t Index = 0;
+};
 
 namespace {
 
@@ -63,9 +78,52 @@ std::vector<TFixedBlockPool*>& pools()
     return list;
 }
 
+TFixedBlockPool::TGivingBackHook& givingBackHook()
+{
+    static TFixedBlockPool::TGivingBackHook hook;
+    return hook;
+}
+
+size_t powerOfTwoAtLeast(size_t n)
+{
+    size_t p = 4096;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
 } // namespace
 
-TFixedBlockPool::TFixedBlockPool(size_t blockSize) : FBlockSize(std::max(blockSize, sizeof(void*)))
+void TFixedBlockPool::TChunkList::Add(TChunk* Chunk)
+{
+    Chunk->Prev = nullptr;
+    Chunk->Next = First;
+    if (First)
+        First->Prev = Chunk;
+    First = Chunk;
+    Chunk->On = this;
+    ++Count;
+}
+
+void TFixedBlockPool::TChunkList::Remove(TChunk* Chunk)
+{
+    if (Chunk->Prev)
+        Chunk->Prev->Next = Chunk->Next;
+    else
+        First = Chunk->Next;
+    if (Chunk->Next)
+        Chunk->Next->Prev = Chunk->Prev;
+    Chunk->Prev = nullptr;
+    Chunk->Next = nullptr;
+    Chunk->On = nullptr;
+    --Count;
+}
+
+TFixedBlockPool::TFixedBlockPool(size_t blockSize)
+    : FBlockSize(std::max(blockSize, sizeof(void*)))
+    , FChunkBytes(powerOfTwoAtLeast(FBlockSize * blocksPerChunk))
+    , FHeaderPlaces((sizeof(TChunk) + FBlockSize - 1) / FBlockSize)
+    , FCarvedPerChunk(blocksPerChunk - FHeaderPlaces)
 {
     const std::lock_guard<std::mutex> held(poolsLock());
     pools().push_back(this);
@@ -77,56 +135,118 @@ TFixedBlockPool::~TFixedBlockPool()
         const std::lock_guard<std::mutex> held(poolsLock());
         pools().erase(std::find(pools().begin(), pools().end(), this));
     }
-    for (char* chunk : FChunks) {
-        unpoison(chunk, FBlockSize * blocksPerChunk);
-        std::free(chunk);
+    for (TChunk* chunk : FChunks) {
+        (void)chunk;
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_unregister_root_region(chunk, FChunkBytes);
+#endif
     }
+    for (char* run : FRuns) {
+        // Memory mapped later at the same place starts unpoisoned.
+        unpoison(run, FChunkBytes * chunksPerRun);
+        UnmapRegion(run, FChunkBytes * chunksPerRun);
+    }
+}
+
+TFixedBlockPool::TChunk* TFixedBlockPool::chunkOf(void* block) const
+{
+    return reinterpret_cast<TChunk*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t(FChunkBytes - 1));
+}
+
+char* TFixedBlockPool::blockAt(TChunk* Chunk, size_t Index) const
+{
+    return reinterpret_cast<char*>(Chunk) + (FHeaderPlaces + Index) * FBlockSize;
+}
+
+TFixedBlockPool::TChunk* TFixedBlockPool::takeChunk()
+{
+    if (FSpare.empty()) {
+        void* region = MapAlignedRegion(FChunkBytes * chunksPerRun, FChunkBytes);
+        if (!region)
+            return nullptr;
+        try {
+            FRuns.push_back(static_cast<char*>(region));
+            FSpare.reserve(FSpare.size() + chunksPerRun);
+        } catch (...) {
+            if (!FRuns.empty() && FRuns.back() == region)
+                FRuns.pop_back();
+            UnmapRegion(region, FChunkBytes * chunksPerRun);
+            throw;
+        }
+        // Taken from the lowest address on.
+        for (size_t i = chunksPerRun; i-- > 0;)
+            FSpare.push_back(static_cast<char*>(region) + i * FChunkBytes);
+    }
+    // Its place first: nothing can fail once it is in use.
+    FChunks.push_back(nullptr);
+    auto* chunk = new (FSpare.back()) TChunk;
+    FSpare.pop_back();
+    chunk->Index = FChunks.size() - 1;
+    FChunks.back() = chunk;
+#if defined(__SANITIZE_ADDRESS__)
+    // The objects in it hold the only pointers to memory of the heap.
+    __lsan_register_root_region(chunk, FChunkBytes);
+#endif
+    // Every block of the chunk is written soon, one after the other: its
+    // pages are asked for at once rather than faulted in one by one.
+    PrefaultPages(chunk, FBlockSize * blocksPerChunk);
+    // Not yet handed out: nothing may touch it.
+    poison(blockAt(chunk, 0), FBlockSize * FCarvedPerChunk);
+    return chunk;
+}
+
+void TFixedBlockPool::discardChunks(TChunk* const* Chunks, size_t Count)
+{
+    for (size_t i = 0; i < Count;) {
+        size_t n = 1;
+        while (i + n < Count &&
+               reinterpret_cast<char*>(Chunks[i + n]) == reinterpret_cast<char*>(Chunks[i]) + n * FChunkBytes)
+            ++n;
+        unpoison(Chunks[i], n * FChunkBytes);
+        DiscardPages(Chunks[i], n * FChunkBytes);
+        i += n;
+    }
+}
+
+TFixedBlockPool::TChunk* TFixedBlockPool::chunkWithRoom()
+{
+    // Chunks in part in use first: those with none in use may then be
+    // given back.
+    TChunk* chunk = FPartial.First ? FPartial.First : FUnused.First;
+    if (chunk)
+        chunk->On->Remove(chunk);
+    else if (!(chunk = takeChunk()))
+        throw std::bad_alloc();
+    // The one left is full: it joins a list when a block of it is freed.
+    FCurrent = chunk;
+    return chunk;
 }
 
 void* TFixedBlockPool::Allocate()
 {
     const TPoolLock held(FBusy);
 #if defined(__SANITIZE_ADDRESS__)
+    // A block waiting there is still counted in use in its chunk.
     if (FQuarantine.size() > quarantineBlocks) {
         void* block = FQuarantine.front();
         FQuarantine.pop_front();
         unpoison(block, FBlockSize);
         return block;
     }
-#else
-    if (FFreeList) {
-        void* block = FFreeList;
-        FFreeList = *static_cast<void**>(block);
-        return block;
-    }
 #endif
-    return carve();
-}
-
-void* TFixedBlockPool::carve()
-{
-    if (FLeftInChunk == 0) {
-        char* chunk = static_cast<char*>(std::malloc(FBlockSize * blocksPerChunk));
-        if (!chunk)
-            throw std::bad_alloc();
-        try {
-            FChunks.push_back(chunk);
-        } catch (...) {
-            std::free(chunk);
-            throw;
-        }
-        // Every block of the chunk is written soon, one after the other:
-        // its pages are asked for at once rather than faulted in one by one.
-        PrefaultPages(chunk, FBlockSize * blocksPerChunk);
-        FNext = chunk;
-        FLeftInChunk = blocksPerChunk;
-        // Not yet handed out: nothing may touch it.
-        poison(FNext, FBlockSize * blocksPerChunk);
+    TChunk* chunk = FCurrent;
+    if (!chunk || (!chunk->FreeList && chunk->Carved == FCarvedPerChunk))
+        chunk = chunkWithRoom();
+    void* block;
+    if (chunk->FreeList) {
+        block = chunk->FreeList;
+        unpoison(block, FBlockSize);
+        chunk->FreeList = *static_cast<void**>(block);
+    } else {
+        block = blockAt(chunk, chunk->Carved++);
+        unpoison(block, FBlockSize);
     }
-    void* block = FNext;
-    FNext += FBlockSize;
-    --FLeftInChunk;
-    unpoison(block, FBlockSize);
+    ++chunk->InUse;
     return block;
 }
 
@@ -139,78 +259,85 @@ void TFixedBlockPool::Release(void* block)
     poison(block, FBlockSize);
     FQuarantine.push_back(block);
 #else
-    *static_cast<void**>(block) = FFreeList;
-    FFreeList = block;
+    releaseToChunk(block);
 #endif
 }
 
-size_t TFixedBlockPool::GiveBackUnusedChunks()
+void TFixedBlockPool::releaseToChunk(void* block)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    return 0;
-#else
-    const TPoolLock held(FBusy);
-    if (FChunks.size() < 2)
-        return 0;
-    // The free blocks of each chunk, found by address among the chunks in
-    // address order.
-    std::vector<char*> chunks = FChunks;
-    std::sort(chunks.begin(), chunks.end());
-    // Blocks freed one after the other mostly lie in one chunk: the last
-    // chunk found is tried first.
-    const size_t chunkBytes = FBlockSize * blocksPerChunk;
-    size_t last = 0;
-    const auto chunkOf = [&](void* block) {
-        const char* at = static_cast<char*>(block);
-        if (at < chunks[last] || at >= chunks[last] + chunkBytes)
-            last = size_t(std::upper_bound(chunks.begin(), chunks.end(), at) - chunks.begin()) - 1;
-        return last;
-    };
-    std::vector<size_t> freeBlocks(chunks.size(), 0);
-    for (void* block = FFreeList; block; block = *static_cast<void**>(block))
-        ++freeBlocks[chunkOf(block)];
-    // The chunk being carved holds blocks not handed out yet.
-    const char* carving = FChunks.back();
-    std::vector<char> unused(chunks.size(), 0);
-    size_t count = 0;
-    for (size_t i = 0; i < chunks.size(); ++i) {
-        unused[i] = freeBlocks[i] == blocksPerChunk && chunks[i] != carving;
-        count += size_t(unused[i]);
+    TChunk* chunk = chunkOf(block);
+    *static_cast<void**>(block) = chunk->FreeList;
+    chunk->FreeList = block;
+    --chunk->InUse;
+    if (chunk == FCurrent)
+        return;
+    if (chunk->InUse == 0) {
+        if (chunk->On)
+            chunk->On->Remove(chunk);
+        FUnused.Add(chunk);
+    } else if (!chunk->On) {
+        FPartial.Add(chunk);
     }
-    if (count == 0)
-        return 0;
-    // The free list keeps its order without the blocks of those chunks.
-    void** link = &FFreeList;
-    for (void* block = FFreeList; block; block = *static_cast<void**>(block)) {
-        if (unused[chunkOf(block)])
-            continue;
-        *link = block;
-        link = static_cast<void**>(block);
-    }
-    *link = nullptr;
-    std::vector<char*> kept;
-    kept.reserve(FChunks.size() - count);
-    for (char* chunk : FChunks) {
-        const size_t i = size_t(std::lower_bound(chunks.begin(), chunks.end(), chunk) - chunks.begin());
-        if (unused[i])
-            std::free(chunk);
-        else
-            kept.push_back(chunk);
-    }
-    FChunks = std::move(kept);
-    return count;
-#endif
 }
 
-void TFixedBlockPool::GiveBackUnusedChunksOfEveryPool()
+size_t TFixedBlockPool::GiveBackUnusedChunks(size_t AtMost)
+{
+    std::vector<TChunk*> going;
+    {
+        const TPoolLock held(FBusy);
+        const size_t count = std::min(AtMost, FUnused.Count);
+        if (count == 0)
+            return 0;
+        // Room for them, made while nothing is lost if it fails.
+        going.reserve(count);
+        if (FSpare.capacity() - FSpare.size() < count)
+            FSpare.reserve(std::max(2 * FSpare.capacity(), FSpare.size() + count));
+        while (going.size() < count) {
+            TChunk* chunk = FUnused.First;
+            FUnused.Remove(chunk);
+            TChunk* last = FChunks.back();
+            FChunks[chunk->Index] = last;
+            last->Index = chunk->Index;
+            FChunks.pop_back();
+            going.push_back(chunk);
+        }
+    }
+    // Out of every list: no block can be taken from them any longer. Side
+    // by side, neighbours go back in one call.
+    std::sort(going.begin(), going.end());
+    for (TChunk* chunk : going) {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_unregister_root_region(chunk, FChunkBytes);
+#endif
+        if (givingBackHook())
+            givingBackHook()(*this, chunk, FChunkBytes);
+    }
+    discardChunks(going.data(), going.size());
+    const TPoolLock held(FBusy);
+    for (TChunk* chunk : going)
+        FSpare.push_back(reinterpret_cast<char*>(chunk));
+    return going.size();
+}
+
+size_t TFixedBlockPool::GiveBackUnusedChunksOfEveryPool(size_t AtMost)
 {
     const std::lock_guard<std::mutex> held(poolsLock());
-    for (TFixedBlockPool* pool : pools())
-        pool->GiveBackUnusedChunks();
+    size_t given = 0;
+    for (TFixedBlockPool* pool : pools()) {
+        if (given == AtMost)
+            break;
+        given += pool->GiveBackUnusedChunks(AtMost - given);
+    }
+    return given;
 }
 
 size_t TFixedBlockPool::HeldChunks() const
 {
     const TPoolLock held(FBusy);
     return FChunks.size();
+}
+
+void TFixedBlockPool::SetGivingBackHook(TGivingBackHook Hook)
+{
+    givingBackHook() = std::move(Hook);
 }

@@ -33,7 +33,8 @@ void TObjectList::GiveBackWhenLarge(int32_t Freed)
     if (Freed < kLargeList)
         return;
     // The control's objects come from pools of their own: their chunks
-    // that no object uses any longer go back to the heap first.
+    // that no object uses any longer go back to the system, then the
+    // heap's free pages.
     TFixedBlockPool::GiveBackUnusedChunksOfEveryPool();
     GiveFreedMemoryBack();
 }

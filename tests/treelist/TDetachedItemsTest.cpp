@@ -4,9 +4,12 @@
 
 #include "TestView.h"
 
+#include "platform/rtl/FreedMemory.h"
 #include "platform/wcl/QueuedCall.h"
 #include "support/BoundedWait.h"
 #include "treelist/TDetachedItems.h"
+#include "treelist/TFixedBlockPool.h"
+#include "treelist/TTreeListRecordItem.h"
 
 #include <string>
 #include <vector>
@@ -183,6 +186,65 @@ TEST_F(DetachedItemsTest, TheViewFreedRefilledOrClearedAgainWhileItsItemsWaitLea
         EXPECT_EQ(view->selCount(), c.rowsAfter.isEmpty() ? 0 : 1);
         EXPECT_EQ(view->focused() ? view->focused()->Text() : QString(), c.rowsAfter.isEmpty() ? QString() : "newer");
     }
+}
+
+// Once a large list's items are freed, the chunks of the block pools they
+// took go back a few at a time, messages handled between, and the heap's
+// free pages last; the pools then hold about what they held before.
+TEST_F(DetachedItemsTest, TheMemoryOfALargeListGoesBackAPieceAtATimeAfterItsItems)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer build keeps its chunks for the run";
+#endif
+    const size_t itemChunks = TTreeListItem::PooledChunks();
+    const size_t cells = TTreeListRecordItem::PooledChunks();
+    view->BeginUpdate();
+    for (int32_t i = 0; i < TObjectList::kLargeList; ++i)
+        add("row")->SetRecordItemsText(2, QStringLiteral("cell"));
+    view->EndUpdate();
+    ASSERT_GE(TTreeListRecordItem::PooledChunks(), cells + 270);
+
+    // Per piece: chunks given back, whether the heap gave its pages back,
+    // and whether the call queued at the piece before ran first.
+    struct TPiece {
+        size_t Chunks = 0;
+        bool Heap = false;
+        bool MessagesBefore = true;
+    };
+    std::vector<TPiece> seen(1);
+    TFixedBlockPool::SetGivingBackHook([&](TFixedBlockPool&, const void*, size_t) { ++seen.back().Chunks; });
+    SetFreedMemoryGivenBackHook([&] { seen.back().Heap = true; });
+    bool queuedRan = true;
+    TPieces pieces([&](int) {
+        seen.back().MessagesBefore = queuedRan;
+        seen.emplace_back();
+        queuedRan = false;
+        QueueCall([&] { queuedRan = true; });
+    });
+    items()->ClearFreeingLater();
+    const bool freed = FreedAll();
+    TFixedBlockPool::SetGivingBackHook(nullptr);
+    SetFreedMemoryGivenBackHook(nullptr);
+    ASSERT_TRUE(freed);
+    seen.pop_back();
+
+    // The items' pieces first, giving nothing back.
+    const size_t itemPieces = (size_t(TObjectList::kLargeList) + TDetachedItems::kPiece - 1) / TDetachedItems::kPiece;
+    ASSERT_GT(seen.size(), itemPieces + 2);
+    size_t chunks = 0;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i));
+        EXPECT_TRUE(seen[i].MessagesBefore);
+        EXPECT_LE(seen[i].Chunks, TDetachedItems::kChunksPerPiece);
+        EXPECT_EQ(seen[i].Heap, i + 1 == seen.size());
+        if (i < itemPieces) {
+            EXPECT_EQ(seen[i].Chunks, 0u);
+        }
+        chunks += seen[i].Chunks;
+    }
+    EXPECT_GE(chunks, 270u);
+    EXPECT_LE(TTreeListItem::PooledChunks(), itemChunks + 1);
+    EXPECT_LE(TTreeListRecordItem::PooledChunks(), cells + 1);
 }
 
 } // namespace

@@ -87,6 +87,21 @@ TEST(TFixedBlockPoolTest, ThreadsAllocatingAndReleasingAtOnceHoldDistinctBlocks)
         EXPECT_EQ(damaged[size_t(t)], 0) << "thread " << t;
 }
 
+namespace {
+
+// Count blocks of Size bytes taken from Pool, block i filled with i % 251.
+std::vector<char*> TakenBlocks(TFixedBlockPool& Pool, size_t Size, size_t Count)
+{
+    std::vector<char*> blocks;
+    for (size_t i = 0; i < Count; ++i) {
+        blocks.push_back(static_cast<char*>(Pool.Allocate()));
+        std::memset(blocks.back(), int(i % 251), Size);
+    }
+    return blocks;
+}
+
+} // namespace
+
 // Chunks none of whose blocks is in use go back; a chunk with one block in
 // use, and the one blocks are carved from, stay, and so do the contents of
 // the blocks in use; the free blocks left are handed out again.
@@ -99,11 +114,7 @@ TEST(TFixedBlockPoolTest, ChunksWithNoBlockInUseAreGivenBack)
     constexpr size_t perChunk = TFixedBlockPool::blocksPerChunk;
     TFixedBlockPool pool(size);
     // Ten chunks, the last one half carved.
-    std::vector<char*> blocks;
-    for (size_t i = 0; i < 9 * perChunk + perChunk / 2; ++i) {
-        blocks.push_back(static_cast<char*>(pool.Allocate()));
-        std::memset(blocks.back(), int(i % 251), size);
-    }
+    std::vector<char*> blocks = TakenBlocks(pool, size, 9 * perChunk + perChunk / 2);
     ASSERT_EQ(pool.HeldChunks(), 10u);
     EXPECT_EQ(pool.GiveBackUnusedChunks(), 0u) << "every chunk in use";
 
@@ -144,3 +155,57 @@ TEST_F(ViewTest, AFreedItemItsListsAndItsCellsArePoisoned)
         EXPECT_TRUE(__asan_address_is_poisoned(part));
 }
 #endif
+
+// Asked for a few at a time, the unused chunks go back a few at a time;
+// each has left the pool before it goes, so blocks taken meanwhile (here
+// right before each one goes, a chunk's worth and more) never lie in it.
+TEST(TFixedBlockPoolTest, UnusedChunksGoBackAFewAtATimeAndNoBlockTakenMeanwhileLiesInOne)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer build keeps its chunks for the run";
+#endif
+    constexpr size_t size = 48;
+    TFixedBlockPool pool(size);
+    const size_t perChunk = pool.CarvedPerChunk();
+    std::vector<char*> blocks = TakenBlocks(pool, size, 20 * perChunk);
+    ASSERT_EQ(pool.HeldChunks(), 20u);
+    // Chunk 0 keeps one block, chunk 19 is the one blocks are taken from:
+    // 18 unused chunks.
+    for (size_t i = 1; i < blocks.size(); ++i)
+        pool.Release(blocks[i]);
+
+    std::vector<const char*> given;
+    std::vector<char*> taken;
+    size_t misplaced = 0;
+    TFixedBlockPool::SetGivingBackHook([&](TFixedBlockPool& Pool, const void* Chunk, size_t Bytes) {
+        ASSERT_EQ(&Pool, &pool);
+        const char* from = static_cast<const char*>(Chunk);
+        given.push_back(from);
+        for (size_t i = 0; i < perChunk + 1; ++i) {
+            char* block = static_cast<char*>(pool.Allocate());
+            std::memset(block, 0x33, size);
+            misplaced += block >= from && block < from + Bytes;
+            taken.push_back(block);
+        }
+    });
+    std::vector<size_t> steps;
+    for (size_t n; (n = pool.GiveBackUnusedChunks(5)) > 0;)
+        steps.push_back(n);
+    TFixedBlockPool::SetGivingBackHook(nullptr);
+
+    // The blocks taken meanwhile filled some of the unused chunks first.
+    ASSERT_FALSE(steps.empty());
+    for (size_t i = 0; i + 1 < steps.size(); ++i)
+        EXPECT_EQ(steps[i], 5u) << "step " << i;
+    EXPECT_LE(steps.back(), 5u);
+    EXPECT_GE(given.size(), 9u);
+    EXPECT_EQ(std::set<const char*>(given.begin(), given.end()).size(), given.size()) << "a chunk given back twice";
+    EXPECT_EQ(misplaced, 0u) << "a block taken meanwhile lay in a chunk going back";
+    EXPECT_EQ(pool.GiveBackUnusedChunks(), 0u) << "an unused chunk left";
+    EXPECT_LE(pool.HeldChunks(), (taken.size() + 1) / perChunk + 2) << "a chunk held with no block in use";
+    for (char* block : taken)
+        EXPECT_EQ(block[size - 1], 0x33);
+    for (char* block : taken)
+        pool.Release(block);
+    pool.Release(blocks[0]);
+}
