@@ -1,11 +1,13 @@
 #include "platform/rtl/MappedMemory.h"
 
+#include "platform/rtl/PageAdvice.h"
+
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #if defined(__unix__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 void* MapAlignedRegion(size_t Size, size_t Alignment)
@@ -44,9 +46,10 @@ void UnmapRegion(void* Region, size_t Size)
 void DiscardPages(void* Start, size_t Size)
 {
 #if defined(__unix__)
-    madvise(Start, Size, MADV_DONTNEED);
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    AdviseWholePages(Start, Size, page, MADV_DONTNEED);
 #else
-    // The memory stays; it reads as zeroes all the same.
-    std::memset(Start, 0, Size);
+    (void)Start;
+    (void)Size;
 #endif
 }

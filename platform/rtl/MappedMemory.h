@@ -13,6 +13,7 @@
 void* MapAlignedRegion(size_t Size, size_t Alignment);
 // Gives a region from MapAlignedRegion back.
 void UnmapRegion(void* Region, size_t Size);
-// Gives the memory of the whole pages of a range of such a region back;
-// the range stays the program's and reads as zeroes when touched again.
+// Gives the memory of the whole pages of a range of such a region back
+// where the system can; the range stays the program's, what it held is
+// lost.
 void DiscardPages(void* Start, size_t Size);
