@@ -302,15 +302,20 @@ TEST_F(PasteTest, WhileAPasteRunsTheWindowPaintsAtMostOnceAFrame)
     QWidget* panel = Form->PanelProgress->Widget();
     TPaintCounter paints(panel);
     // Asks the panel to repaint and handles messages (another of the
-    // window's own among them), Times times, the clock standing still.
+    // window's own among them), Times times, the clock standing still; the
+    // passes in which the panel was painted. One repaint of the window may
+    // paint the panel in more than one piece.
     auto repaints = [&](int Times) {
-        paints.Count = 0;
+        int painted = 0;
         for (int i = 0; i < Times; ++i) {
+            const int before = paints.Count;
             panel->update();
             QCoreApplication::postEvent(panel, new QEvent(QEvent::User));
             QCoreApplication::processEvents();
+            if (paints.Count > before)
+                ++painted;
         }
-        return paints.Count;
+        return painted;
     };
     TTestClock clock;
     TWorkHold hold;
